@@ -1,0 +1,141 @@
+// The interval notation reader and the integer count.
+//
+// The reader makes one pass to learn which ends are fractions, then matches
+// the line against the one pattern that fits. It converts numbers itself, with
+// the grammar of "%d" but a defined rule for overflow: a number beyond the
+// 32-bit range saturates to the nearest bound, so that the range check turns
+// it away instead of seeing a wrapped value. It never reads past the string
+// terminator. Cost: linear in the line, at most 199 characters.
+//
+// The count takes the ceiling of the left end and the floor of the right end
+// by truncating division and one correction step, then excludes an open end
+// that is an integer. Cost: constant.
+//
+// Tested by tables of cases, a stress test against 64-bit floor and ceiling
+// division and against enumeration, and a fuzz target over arbitrary lines.
+#include "interval.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// Indexed by shape: bit 0 is set when the left end is a fraction, bit 1 when
+// the right end is.
+constexpr const char* patterns[4] = {"%d,%d", "%d/%d,%d", "%d,%d/%d", "%d/%d,%d/%d"};
+
+// White space as "%d" skips it in the "C" locale, whatever locale is set.
+bool is_space(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Converts one number: optional white space, optional sign, at least one
+// decimal digit. Returns where the number ends, or nullptr when there is none.
+const char* convert(const char* text, std::int32_t& value) {
+    while (is_space(*text)) {
+        ++text;
+    }
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') {
+        ++text;
+    }
+    if (!is_digit(*text)) {
+        return nullptr;
+    }
+    // Held at 2^31 once reached, so that any number of digits cannot overflow.
+    constexpr std::int64_t saturated = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    for (; is_digit(*text); ++text) {
+        magnitude = std::min(magnitude * 10 + (*text - '0'), saturated);
+    }
+    value = static_cast<std::int32_t>(negative ? -magnitude : std::min(magnitude, saturated - 1));
+    return text;
+}
+
+// Matches the text against a pattern of "%d" conversions and literal
+// characters, filling one slot a conversion. Text after the pattern's end is
+// left unread. Returns whether the whole pattern matched.
+bool match(const char* text, const char* pattern, std::int32_t* slots) {
+    for (; *pattern != '\0'; ++pattern) {
+        if (*pattern == '%') {
+            text = convert(text, *slots++);
+            if (text == nullptr) {
+                return false;
+            }
+            ++pattern;  // past the 'd'
+        } else if (*text++ != *pattern) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_interval(char* line, Interval& interval) {
+    if (line[0] == '\0') {
+        return false;
+    }
+    // The first character is the opening one and is never scanned, so a
+    // bracket there neither ends the scan nor becomes the closing character.
+    int shape = 0;
+    int weight = 1;
+    char* end = line + 1;
+    for (; *end != ')' && *end != ']'; ++end) {
+        if (*end == '\0') {
+            return false;
+        }
+        if (*end == ',') {
+            if (weight == 2) {
+                return false;
+            }
+            weight = 2;
+        } else if (*end == '/') {
+            if ((shape & weight) != 0) {
+                return false;
+            }
+            shape |= weight;
+        }
+    }
+    const char close = *end;
+    *end = '\0';
+
+    std::int32_t slots[4] = {};
+    if (!match(line + 1, patterns[shape], slots)) {
+        return false;
+    }
+    const int left_is_fraction = shape & 1;
+    const int right_is_fraction = shape >> 1;
+    interval.a = slots[0];
+    interval.b = left_is_fraction != 0 ? slots[1] : 1;
+    interval.c = slots[1 + left_is_fraction];
+    interval.d = right_is_fraction != 0 ? slots[shape] : 1;
+    interval.open = line[0];
+    interval.close = close;
+    return true;
+}
+
+std::int32_t count_integers(const Interval& interval) {
+    const auto [a, b, c, d, open, close] = interval;
+    // Division truncates toward zero, which is already the ceiling for a <= 0
+    // and the floor for c >= 0; one step mends the other sign. Within the
+    // bounds lo*b stays in [a, a+b-1] and hi*d in [c-d+1, c], both in 32 bits.
+    std::int32_t lo = a / b;
+    if (lo * b < a) {
+        ++lo;
+    }
+    std::int32_t hi = c / d;
+    if (hi * d > c) {
+        --hi;
+    }
+    // An end is an integer exactly when its numerator equals the product, so
+    // 4/2 counts as the integer 2 without being reduced.
+    if (open == '(' && lo * b == a) {
+        ++lo;
+    }
+    if (close == ')' && hi * d == c) {
+        --hi;
+    }
+    return hi < lo ? 0 : hi - lo + 1;
+}

@@ -1,0 +1,34 @@
+// An interval of the number line with rational ends, as written on one line in
+// bracket notation such as "(-7/2,3]", and the number of integers it holds.
+//
+// read_interval decodes a line in place; count_integers counts exactly, in
+// 32-bit integer arithmetic, in constant time. Both are proven by tables of
+// cases and by a stress test of the count against floor and ceiling division
+// in 64 bits and against enumeration of the integers, and the reader is fuzzed
+// with arbitrary bytes.
+#pragma once
+
+#include <cstdint>
+
+struct Interval {
+    std::int32_t a;  // left end a/b, as written: never reduced
+    std::int32_t b;  // 1 where the left end is a plain integer
+    std::int32_t c;  // right end c/d, as written: never reduced
+    std::int32_t d;  // 1 where the right end is a plain integer
+    char open;       // the line's first character, whatever it is
+    char close;      // always ')' or ']'
+};
+
+// Decodes the terminated line in place: the closing character is overwritten
+// with the string terminator. Returns false, and leaves `interval` unusable,
+// when the line is outside the notation: no ')' or ']' after the first
+// character, more than one ',', more than one '/' in one end, or a number that
+// the line's shape calls for and that is missing or malformed. Numbers beyond
+// the 32-bit range saturate to its nearest bound. Text between the last number
+// and the closing character, and everything after that, is ignored.
+bool read_interval(char* line, Interval& interval);
+
+// The number of integers in the interval. Exact when 1 <= b, d <= 10^9,
+// |a|, |c| <= 10^9, a/b <= c/d, and open and close are brackets; never
+// negative.
+std::int32_t count_integers(const Interval& interval);

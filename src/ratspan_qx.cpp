@@ -1,0 +1,70 @@
+// ratspan: reads an interval with rational ends, in bracket notation such as
+// "(-7/2,3]", from the first line of ratspan.in and writes how many integers
+// it holds to ratspan.out.
+//
+// Bad input ends the run through assert, which reports the failed condition,
+// this file and the line on standard error and aborts, leaving ratspan.out
+// empty. The assertions stay on in every build, release included. A count
+// that cannot be written in full is reported and ends with a failing status.
+//
+// Tested end to end on the release binary, one fresh folder a case.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
+
+#include "interval.hpp"
+
+// The checks guard the count's arithmetic, so they may never be compiled out.
+#undef NDEBUG
+#include <cassert>
+
+namespace {
+
+// The bound on denominators and on the magnitude of numerators.
+constexpr std::int32_t inf = 1000000000;
+
+// Each check is an assertion of its own, so that the report tells which one
+// failed; they run in this order and the first failure ends the run.
+void check(const Interval& interval) {
+    const auto [a, b, c, d, open, close] = interval;
+    // clang-format off
+    assert(1 <= b && b <= inf && 1 <= d && d <= inf && -inf <= a && a <= inf && -inf <= c && c <= inf);
+    assert(static_cast<long long>(a)*d <= static_cast<long long>(c)*b);
+    assert(( open == '(' || open == '[' ) && ( close == ')' || close == ']' ));
+    // clang-format on
+}
+
+}  // namespace
+
+int main() {
+    // Both files are bound before either is looked at, so that a run that
+    // fails for want of its input still empties an old ratspan.out.
+    const bool input_open = std::freopen("ratspan.in", "rt", stdin) != nullptr;
+    const bool output_open = std::freopen("ratspan.out", "wt", stdout) != nullptr;
+    assert(input_open && "ratspan.in opens for reading");
+    assert(output_open && "ratspan.out opens for writing");
+
+    char line[200];
+    const bool line_read = std::fgets(line, sizeof line, stdin) != nullptr;
+    assert(line_read && "ratspan.in has a readable first line");
+
+    Interval interval{};
+    const bool in_notation = read_interval(line, interval);
+    assert(in_notation && "the first line of ratspan.in is in the interval notation");
+
+    check(interval);
+
+    const std::int32_t count = count_integers(interval);
+
+    static_assert(std::is_same_v<std::int32_t, int>, "the count is printed with %d");
+    // A full disk shows only when the buffer goes out, which fclose does, and
+    // some file systems report errors only on close.
+    const bool written =
+        std::printf("%d\n", count) > 0 && std::ferror(stdout) == 0 && std::fclose(stdout) == 0;
+    if (!written) {
+        std::perror("ratspan: cannot write the count to ratspan.out");
+        return EXIT_FAILURE;
+    }
+    return 0;
+}

@@ -1,0 +1,178 @@
+// Random cases, from a fixed seed so that a failure repeats.
+//
+// The count is compared with two computations of the test's own: floor and
+// ceiling division in 64 bits, where an open end moves to the next integer
+// strictly inside, and, for short intervals, enumeration of the candidates
+// with exact 64-bit comparisons x*b against a and x*d against c.
+//
+// The reader is given lines written from random values with every liberty the
+// notation allows (white space, signs, leading zeros, a fraction with
+// denominator 1, an ignored tail, any opening character, numbers beyond the
+// 32-bit range), and must give the values back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "interval.hpp"
+
+namespace {
+
+using i64 = std::int64_t;
+constexpr i64 inf = 1000000000;
+
+i64 floor_div(i64 n, i64 d) { return n / d - (n % d != 0 && n < 0 ? 1 : 0); }
+i64 ceil_div(i64 n, i64 d) { return -floor_div(-n, d); }
+
+i64 by_division(const Interval& iv) {
+    const i64 lo = iv.open == '(' ? floor_div(iv.a, iv.b) + 1 : ceil_div(iv.a, iv.b);
+    const i64 hi = iv.close == ')' ? ceil_div(iv.c, iv.d) - 1 : floor_div(iv.c, iv.d);
+    return std::max<i64>(0, hi - lo + 1);
+}
+
+bool holds(const Interval& iv, i64 x) {
+    const i64 left = x * iv.b;
+    const i64 right = x * iv.d;
+    return (iv.open == '(' ? left > iv.a : left >= iv.a) &&
+           (iv.close == ')' ? right < iv.c : right <= iv.c);
+}
+
+// Every integer in the interval lies between the truncated quotients, give or
+// take one.
+i64 by_enumeration(const Interval& iv) {
+    i64 count = 0;
+    for (i64 x = i64{iv.a} / iv.b - 1; x <= i64{iv.c} / iv.d + 1; ++x) {
+        count += holds(iv, x) ? 1 : 0;
+    }
+    return count;
+}
+
+std::string shown(const Interval& iv) {
+    return std::string(1, iv.open) + std::to_string(iv.a) + "/" + std::to_string(iv.b) + "," +
+           std::to_string(iv.c) + "/" + std::to_string(iv.d) + iv.close;
+}
+
+class Random {
+   public:
+    i64 in(i64 lo, i64 hi) { return std::uniform_int_distribution<i64>(lo, hi)(engine_); }
+    bool coin() { return in(0, 1) == 1; }
+
+    i64 denominator() {
+        switch (in(0, 4)) {
+            case 0: return 1;
+            case 1: return inf - in(0, 2);
+            case 2: return in(1, 20);
+            case 3: return in(1, 1000);
+            default: return in(1, inf);
+        }
+    }
+
+    // Integers, near-integers and the extremes are where a count goes wrong,
+    // so they are drawn far more often than chance would draw them.
+    i64 numerator(i64 den) {
+        const i64 multiple = in(-inf / den, inf / den) * den;
+        switch (in(0, 5)) {
+            case 0: return coin() ? inf - in(0, 2) : -inf + in(0, 2);
+            case 1: return in(-50, 50);
+            case 2: return multiple;
+            case 3: return std::clamp(multiple + in(-1, 1), -inf, inf);
+            default: return in(-inf, inf);
+        }
+    }
+
+    // An interval within the bounds, in order, with random brackets; when
+    // short, its right end lies within a few units of its left.
+    Interval interval(bool short_one) {
+        const i64 b = denominator();
+        const i64 a = numerator(b);
+        const i64 d = denominator();
+        const i64 c = short_one ? std::clamp(floor_div(a * d, b) + in(-3 * d, 3 * d), -inf, inf)
+                                : numerator(d);
+        Interval iv{};
+        if (a * d <= c * b) {
+            iv = {int32(a), int32(b), int32(c), int32(d), '[', ']'};
+        } else {
+            iv = {int32(c), int32(d), int32(a), int32(b), '[', ']'};
+        }
+        iv.open = coin() ? '(' : '[';
+        iv.close = coin() ? ')' : ']';
+        return iv;
+    }
+
+   private:
+    static std::int32_t int32(i64 value) { return static_cast<std::int32_t>(value); }
+    std::mt19937_64 engine_{20261222};
+};
+
+TEST(Stress, CountAgreesWithDivisionAndEnumeration) {
+    Random random;
+    for (int i = 0; i < 2000000; ++i) {
+        const Interval iv = random.interval(i % 2 == 0);
+        const i64 expected = by_division(iv);
+        ASSERT_EQ(count_integers(iv), expected) << shown(iv);
+        if (i64{iv.c} / iv.d - i64{iv.a} / iv.b <= 1000) {
+            ASSERT_EQ(by_enumeration(iv), expected) << shown(iv);
+        }
+    }
+}
+
+// Writes one number the way a person might: any white space "%d" skips, a
+// plus sign or none, leading zeros; sometimes far beyond the 32-bit range, in
+// which case the reader must saturate.
+std::string written(Random& random, std::int32_t& expected) {
+    static const char spaces[] = " \t\n\v\f\r";
+    std::string text;
+    for (i64 n = random.in(0, 2); n > 0; --n) {
+        text += spaces[random.in(0, 5)];
+    }
+    i64 value = 0;
+    switch (random.in(0, 3)) {
+        case 0: value = random.in(-inf, inf); break;
+        case 1: value = random.in(INT32_MIN, INT32_MAX); break;
+        case 2: value = random.in(-50, 50); break;
+        default: value = random.coin() ? random.in(INT32_MAX + i64{1}, INT64_MAX / 2)
+                                       : random.in(INT64_MIN / 2, INT32_MIN - i64{1});
+    }
+    expected = static_cast<std::int32_t>(std::clamp<i64>(value, INT32_MIN, INT32_MAX));
+    text += value < 0 ? "-" : random.coin() ? "+" : "";
+    const i64 zeros = random.coin() ? random.in(0, 30) : 0;
+    text += std::string(static_cast<std::size_t>(zeros), '0');
+    text += std::to_string(value < 0 ? -value : value);
+    return text;
+}
+
+std::string end(Random& random, std::int32_t& numerator, std::int32_t& denominator) {
+    std::string text = written(random, numerator);
+    denominator = 1;
+    if (random.coin()) {
+        text += "/" + written(random, denominator);
+    }
+    return text;
+}
+
+TEST(Stress, ReaderGivesBackWhatWasWritten) {
+    static const char unread[] = " \tx;.}+-";
+    Random random;
+    for (int i = 0; i < 200000; ++i) {
+        Interval expected{};
+        expected.open = static_cast<char>(random.in(1, 255));
+        expected.close = random.coin() ? ')' : ']';
+        std::string line(1, expected.open);
+        line += end(random, expected.a, expected.b) + ",";
+        line += end(random, expected.c, expected.d);
+        for (i64 n = random.in(0, 3); n > 0; --n) {
+            line += unread[random.in(0, 7)];
+        }
+        line += expected.close;
+        line += random.coin() ? "\n" : ")]/,,//x\n";
+        const std::string original = line;
+
+        Interval interval{};
+        ASSERT_TRUE(read_interval(line.data(), interval)) << original;
+        EXPECT_EQ(shown(interval), shown(expected)) << original;
+    }
+}
+
+}  // namespace
