@@ -1,12 +1,12 @@
 // Tables of cases for the reader and the count: one case a line, the line as
 // it comes from the input beside what it must decode to or count.
+#include "interval.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include "interval.hpp"
 
 namespace {
 

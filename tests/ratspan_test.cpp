@@ -78,6 +78,7 @@ Outcome run_in(const Folder& folder, const std::vector<std::string>& arguments =
     std::vector<std::string> words = {RATSPAN_EXE};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& word : words) {
         argv.push_back(word.data());
     }

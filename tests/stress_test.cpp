@@ -1,9 +1,9 @@
 // Random cases, from a fixed seed so that a failure repeats.
 //
-// The count is compared with two computations of the test's own: floor and
-// ceiling division in 64 bits, where an open end moves to the next integer
-// strictly inside, and, for short intervals, enumeration of the candidates
-// with exact 64-bit comparisons x*b against a and x*d against c.
+// The count is compared with the reference count by division and, for short
+// intervals, with enumeration of the candidates by exact 64-bit comparisons of
+// x*b against a and x*d against c. Every generated interval must also pass the
+// reference's own test of what is countable, which the fuzz target relies on.
 //
 // The reader is given lines written from random values with every liberty the
 // notation allows (white space, signs, leading zeros, a fraction with
@@ -17,20 +17,12 @@
 #include <string>
 
 #include "interval.hpp"
+#include "reference.hpp"
 
 namespace {
 
 using i64 = std::int64_t;
 constexpr i64 inf = 1000000000;
-
-i64 floor_div(i64 n, i64 d) { return n / d - (n % d != 0 && n < 0 ? 1 : 0); }
-i64 ceil_div(i64 n, i64 d) { return -floor_div(-n, d); }
-
-i64 by_division(const Interval& iv) {
-    const i64 lo = iv.open == '(' ? floor_div(iv.a, iv.b) + 1 : ceil_div(iv.a, iv.b);
-    const i64 hi = iv.close == ')' ? ceil_div(iv.c, iv.d) - 1 : floor_div(iv.c, iv.d);
-    return std::max<i64>(0, hi - lo + 1);
-}
 
 bool holds(const Interval& iv, i64 x) {
     const i64 left = x * iv.b;
@@ -88,8 +80,9 @@ class Random {
         const i64 b = denominator();
         const i64 a = numerator(b);
         const i64 d = denominator();
-        const i64 c = short_one ? std::clamp(floor_div(a * d, b) + in(-3 * d, 3 * d), -inf, inf)
-                                : numerator(d);
+        const i64 c =
+            short_one ? std::clamp(reference::floor_div(a * d, b) + in(-3 * d, 3 * d), -inf, inf)
+                      : numerator(d);
         Interval iv{};
         if (a * d <= c * b) {
             iv = {int32(a), int32(b), int32(c), int32(d), '[', ']'};
@@ -103,14 +96,15 @@ class Random {
 
    private:
     static std::int32_t int32(i64 value) { return static_cast<std::int32_t>(value); }
-    std::mt19937_64 engine_{20261222};
+    std::mt19937_64 engine_{20261222};  // NOLINT(cert-msc32-c,cert-msc51-cpp)
 };
 
 TEST(Stress, CountAgreesWithDivisionAndEnumeration) {
     Random random;
     for (int i = 0; i < 2000000; ++i) {
         const Interval iv = random.interval(i % 2 == 0);
-        const i64 expected = by_division(iv);
+        ASSERT_TRUE(reference::countable(iv)) << shown(iv);
+        const i64 expected = reference::count(iv);
         ASSERT_EQ(count_integers(iv), expected) << shown(iv);
         if (i64{iv.c} / iv.d - i64{iv.a} / iv.b <= 1000) {
             ASSERT_EQ(by_enumeration(iv), expected) << shown(iv);
@@ -132,8 +126,9 @@ std::string written(Random& random, std::int32_t& expected) {
         case 0: value = random.in(-inf, inf); break;
         case 1: value = random.in(INT32_MIN, INT32_MAX); break;
         case 2: value = random.in(-50, 50); break;
-        default: value = random.coin() ? random.in(INT32_MAX + i64{1}, INT64_MAX / 2)
-                                       : random.in(INT64_MIN / 2, INT32_MIN - i64{1});
+        default:
+            value = random.coin() ? random.in(INT32_MAX + i64{1}, INT64_MAX / 2)
+                                  : random.in(INT64_MIN / 2, INT32_MIN - i64{1});
     }
     expected = static_cast<std::int32_t>(std::clamp<i64>(value, INT32_MIN, INT32_MAX));
     text += value < 0 ? "-" : random.coin() ? "+" : "";
