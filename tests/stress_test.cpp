@@ -112,6 +112,38 @@ TEST(Stress, CountAgreesWithDivisionAndEnumeration) {
     }
 }
 
+// The fuzz target counts only what the reference finds countable, so a fault
+// here would hide faults there.
+TEST(Reference, JudgesWhatIsCountable) {
+    struct Judged {
+        Interval interval;
+        bool countable;
+    };
+    // clang-format off
+    const Judged cases[] = {
+        {{-7, 2, 3, 1, '(', ']'},                        true},
+        {{5, 2, 5, 2, '[', ']'},                         true},
+        {{-1000000000, 1, 1000000000, 1000000000, '[', ']'}, true},
+        {{999999999, 1000000000, 1000000000, 999999999, '(', ')'}, true},
+        {{-1, 3, -1, 3, '(', ')'},                       true},
+        {{-2, 6, -1, 3, '[', ']'},                       true},
+        {{1, 3, 333333333, 1000000000, '[', ']'},        false},
+        {{-1, 3, -333333334, 1000000000, '[', ']'},      false},
+        {{2, 1, 1, 1, '[', ']'},                         false},
+        {{1, 0, 2, 1, '[', ']'},                         false},
+        {{1, 1, 2, -1, '[', ']'},                        false},
+        {{1, 1, 2, 1000000001, '[', ']'},                false},
+        {{-1000000001, 1, 0, 1, '[', ']'},               false},
+        {{0, 1, 1000000001, 1, '[', ']'},                false},
+        {{1, 1, 2, 1, '{', ']'},                         false},
+        {{1, 1, 2, 1, '[', '}'},                         false},
+    };
+    // clang-format on
+    for (const auto& [interval, countable] : cases) {
+        EXPECT_EQ(reference::countable(interval), countable) << shown(interval);
+    }
+}
+
 // Writes one number the way a person might: any white space "%d" skips, a
 // plus sign or none, leading zeros; sometimes far beyond the 32-bit range, in
 // which case the reader must saturate.
