@@ -20,7 +20,7 @@ struct Interval {
 };
 
 // Decodes the terminated line in place: the closing character is overwritten
-// with the string terminator. Returns false, and leaves `interval` unusable,
+// with the string terminator. Returns false, leaving `interval` as it was,
 // when the line is outside the notation: no ')' or ']' after the first
 // character, more than one ',', more than one '/' in one end, or a number that
 // the line's shape calls for and that is missing or malformed. Numbers beyond
