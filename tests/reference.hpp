@@ -11,6 +11,9 @@
 
 namespace reference {
 
+// The bound on denominators and on the magnitude of numerators.
+constexpr std::int64_t inf = 1000000000;
+
 inline std::int64_t floor_div(std::int64_t n, std::int64_t d) {
     return n / d - (n % d != 0 && n < 0 ? 1 : 0);
 }
@@ -28,7 +31,6 @@ inline std::int64_t count(const Interval& iv) {
 // brackets at both ends, and the left end not beyond the right, compared by
 // integer part first and then by the fractional parts.
 inline bool countable(const Interval& iv) {
-    constexpr std::int64_t inf = 1000000000;
     const auto within = [](std::int64_t value, std::int64_t lo, std::int64_t hi) {
         return lo <= value && value <= hi;
     };

@@ -22,7 +22,7 @@
 namespace {
 
 using i64 = std::int64_t;
-constexpr i64 inf = 1000000000;
+using reference::inf;
 
 bool holds(const Interval& iv, i64 x) {
     const i64 left = x * iv.b;
