@@ -1,7 +1,8 @@
 // The interval notation reader and the integer count.
 //
 // The reader makes one pass to learn which ends are fractions, then matches
-// the line against the one pattern that fits. It converts numbers itself, with
+// the line against the one pattern that fits, with nothing but white space
+// allowed to follow it before the closing character. It converts numbers itself, with
 // the grammar of "%d" but a defined rule for overflow: a number beyond the
 // 32-bit range saturates to the nearest bound, so that the range check turns
 // it away instead of seeing a wrapped value. It never reads past the string
@@ -54,8 +55,10 @@ const char* convert(const char* text, std::int32_t& value) {
 }
 
 // Matches the text against a pattern of "%d" conversions and literal
-// characters, filling one slot a conversion. Text after the pattern's end is
-// left unread. Returns whether the whole pattern matched.
+// characters, filling one slot a conversion. Returns whether the whole pattern
+// matched with nothing but white space left over: text that "%d" would leave
+// unread, such as the ".5" of "2.5" or the "e9" of "2e9", would otherwise be
+// dropped and a different interval counted.
 bool match(const char* text, const char* pattern, std::int32_t* slots) {
     for (; *pattern != '\0'; ++pattern) {
         if (*pattern == '%') {
@@ -68,7 +71,10 @@ bool match(const char* text, const char* pattern, std::int32_t* slots) {
             return false;
         }
     }
-    return true;
+    while (is_space(*text)) {
+        ++text;
+    }
+    return *text == '\0';
 }
 
 }  // namespace

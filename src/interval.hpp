@@ -22,10 +22,11 @@ struct Interval {
 // Decodes the terminated line in place: the closing character is overwritten
 // with the string terminator. Returns false, leaving `interval` as it was,
 // when the line is outside the notation: no ')' or ']' after the first
-// character, more than one ',', more than one '/' in one end, or a number that
-// the line's shape calls for and that is missing or malformed. Numbers beyond
-// the 32-bit range saturate to its nearest bound. Text between the last number
-// and the closing character, and everything after that, is ignored.
+// character, more than one ',', more than one '/' in one end, a number that
+// the line's shape calls for and that is missing or malformed, or anything but
+// white space between the last number and the closing character. Numbers
+// beyond the 32-bit range saturate to its nearest bound. Everything after the
+// closing character is ignored.
 bool read_interval(char* line, Interval& interval);
 
 // The number of integers in the interval. Exact when 1 <= b, d <= 10^9,

@@ -32,11 +32,11 @@ const Decoded in_notation[] = {
     {"[-0,+0]",             {0, 1, 0, 1, '[', ']'}},
     // no line end: the last line of a file, or a line cut at 199 characters
     {"(1,2)",               {1, 1, 2, 1, '(', ')'}},
-    // text the pattern leaves unread, and text after the closing character
-    {"[1,2]xyz\n",          {1, 1, 2, 1, '[', ']'}},
+    // white space before the closing character, anything after it
     {"[1,2 ]\n",            {1, 1, 2, 1, '[', ']'}},
-    {"[1,2x]\n",            {1, 1, 2, 1, '[', ']'}},
-    {"[1,2/3x)\n",          {1, 1, 2, 3, '[', ')'}},
+    {"[1,2/1\t)\n",         {1, 1, 2, 1, '[', ')'}},
+    {"[1,2 \r]\n",          {1, 1, 2, 1, '[', ']'}},
+    {"[1,2]xyz\n",          {1, 1, 2, 1, '[', ']'}},
     {"[1,2],3/4,5]\n",      {1, 1, 2, 1, '[', ']'}},
     {"[1,2)]",              {1, 1, 2, 1, '[', ')'}},
     // fractions stay as written
@@ -99,6 +99,20 @@ const char* const outside_notation[] = {
     "[0x10,2]\n",
     " [1,2]\n",
     "[1\n,2]",
+    // anything but white space between the last number and the closing
+    // character: a count of what "%d" reads there would be of another interval
+    "[1,2.5)\n",
+    "[0,-0.5]\n",
+    "[1,2e9]\n",
+    "[1,2^9]\n",
+    "[1,2x]\n",
+    "[1,2/3x)\n",
+    "(1/2,7/3.5)\n",
+    "[1,2 3]\n",
+    "[1,1 000]\n",
+    "[1,2-5]\n",
+    "[1,2+]\n",
+    "[1,2 /]\n",
 };
 // clang-format on
 

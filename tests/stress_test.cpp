@@ -7,8 +7,9 @@
 //
 // The reader is given lines written from random values with every liberty the
 // notation allows (white space, signs, leading zeros, a fraction with
-// denominator 1, an ignored tail, any opening character, numbers beyond the
-// 32-bit range), and must give the values back.
+// denominator 1, white space before the closing character, an ignored tail,
+// any opening character, numbers beyond the 32-bit range), and must give the
+// values back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,11 +145,13 @@ TEST(Reference, JudgesWhatIsCountable) {
     }
 }
 
+// Every character that "%d" skips as white space.
+const char spaces[] = " \t\n\v\f\r";
+
 // Writes one number the way a person might: any white space "%d" skips, a
 // plus sign or none, leading zeros; sometimes far beyond the 32-bit range, in
 // which case the reader must saturate.
 std::string written(Random& random, std::int32_t& expected) {
-    static const char spaces[] = " \t\n\v\f\r";
     std::string text;
     for (i64 n = random.in(0, 2); n > 0; --n) {
         text += spaces[random.in(0, 5)];
@@ -180,7 +183,6 @@ std::string end(Random& random, std::int32_t& numerator, std::int32_t& denominat
 }
 
 TEST(Stress, ReaderGivesBackWhatWasWritten) {
-    static const char unread[] = " \tx;.}+-";
     Random random;
     for (int i = 0; i < 200000; ++i) {
         Interval expected{};
@@ -190,7 +192,7 @@ TEST(Stress, ReaderGivesBackWhatWasWritten) {
         line += end(random, expected.a, expected.b) + ",";
         line += end(random, expected.c, expected.d);
         for (i64 n = random.in(0, 3); n > 0; --n) {
-            line += unread[random.in(0, 7)];
+            line += spaces[random.in(0, 5)];
         }
         line += expected.close;
         line += random.coin() ? "\n" : ")]/,,//x\n";
