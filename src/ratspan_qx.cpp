@@ -7,13 +7,23 @@
 // empty. The assertions stay on in every build, release included. A count
 // that cannot be written in full is reported and ends with a failing status.
 //
+// A refusal is a clean abnormal end and not a crash: the run leaves no core
+// file behind and raises no crash report, and it never truncates ratspan.in
+// by way of a ratspan.out that is the same file.
+//
 // Tested end to end on the release binary, one fresh folder a case.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <type_traits>
 
 #include "interval.hpp"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/resource.h>
+#endif
 
 // The checks guard the count's arithmetic, so they may never be compiled out.
 #undef NDEBUG
@@ -38,9 +48,26 @@ void check(const Interval& interval) {
 }  // namespace
 
 int main() {
+    // Refused input ends in abort, which must not dump core. Lowering a limit
+    // is always permitted, so there is no failure to look at.
+#if defined(__unix__) || defined(__APPLE__)
+    const rlimit no_core_file{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core_file);
+#endif
+#if defined(_MSC_VER) || defined(_UCRT)
+    _set_abort_behavior(0, _WRITE_ABORT_MSG | _CALL_REPORTFAULT);
+#endif
+
     // Both files are bound before either is looked at, so that a run that
-    // fails for want of its input still empties an old ratspan.out.
+    // fails for want of its input still empties an old ratspan.out; but an
+    // output that is the input, through a link, is refused before it is
+    // emptied. Where either file is missing or cannot be examined, the two
+    // are not the same.
     const bool input_open = std::freopen("ratspan.in", "rt", stdin) != nullptr;
+    std::error_code not_examined;
+    const bool output_is_input =
+        std::filesystem::equivalent("ratspan.in", "ratspan.out", not_examined);
+    assert(!output_is_input && "ratspan.out is not the same file as ratspan.in");
     const bool output_open = std::freopen("ratspan.out", "wt", stdout) != nullptr;
     assert(input_open && "ratspan.in opens for reading");
     assert(output_open && "ratspan.out opens for writing");
