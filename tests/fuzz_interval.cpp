@@ -1,15 +1,18 @@
 // Fuzz target for the reader and the count: any bytes, cut and terminated as
 // the tool's 200-byte line read leaves them, go to the reader. Sanitizers
-// catch any read past the line or undefined behaviour; where the reader
-// accepts the line and the reference finds it countable, the count must equal
-// the reference count.
+// catch any read past the line or undefined behaviour. The reader must accept
+// exactly the lines that the grammar's regular expression recognises, and
+// where it accepts one that the reference finds countable, the count must
+// equal the reference count.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "interval.hpp"
+#include "notation.hpp"
 #include "reference.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,9 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<char[]> line(new char[length + 1]);
     std::memcpy(line.get(), data, length);
     line[length] = '\0';
+    const std::string as_read = line.get();  // up to the first zero byte
 
     Interval interval{};
-    if (!read_interval(line.get(), interval)) {
+    const bool accepted = read_interval(line.get(), interval);
+    if (accepted != notation::recognised(as_read)) {
+        std::abort();
+    }
+    if (!accepted) {
         return 0;
     }
     if (interval.close != ')' && interval.close != ']') {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "notation.hpp"
+
 namespace {
 
 constexpr std::int32_t int_max = INT32_MAX;
@@ -143,6 +145,17 @@ TEST(Reader, TurnsAwayLinesOutsideTheNotation) {
         std::string line = text;
         Interval interval{};
         EXPECT_FALSE(read_interval(line.data(), interval)) << '"' << text << '"';
+    }
+}
+
+// The fuzz target judges the reader by the grammar's regular expression, so
+// the expression must judge every line of the tables as the tables do.
+TEST(Reader, TablesAgreeWithTheGrammar) {
+    for (const auto& [text, expected] : in_notation) {
+        EXPECT_TRUE(notation::recognised(text)) << '"' << text << '"';
+    }
+    for (const char* text : outside_notation) {
+        EXPECT_FALSE(notation::recognised(text)) << '"' << text << '"';
     }
 }
 
