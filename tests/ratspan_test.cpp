@@ -61,10 +61,10 @@ class Folder {
    public:
     Folder() {
         std::random_device seed;
-        std::mt19937_64 names(seed());
+        std::mt19937_64 random_names(seed());
         for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
             const fs::path candidate =
-                fs::temp_directory_path() / ("ratspan-test-" + std::to_string(names()));
+                fs::temp_directory_path() / ("ratspan-test-" + std::to_string(random_names()));
             std::error_code error;
             if (fs::create_directory(candidate, error)) {
                 path_ = candidate;
