@@ -9,13 +9,15 @@
 
 include(GNUInstallDirs)
 
-# VERSION is the one place the version is written. project() reads it too;
-# where it has not, or read another, the packages must not carry a stale one.
+# VERSION is the one place the version is written. It is read here whether or
+# not project() has read it, and a project() version that differs from it
+# stops the configuration, so that no package carries a stale version.
 file(STRINGS "${PROJECT_SOURCE_DIR}/VERSION" ratspan_version LIMIT_COUNT 1)
 string(STRIP "${ratspan_version}" ratspan_version)
 if(NOT ratspan_version MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
   message(FATAL_ERROR "VERSION must hold one line of the form 1.2.3, not '${ratspan_version}'")
 endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/VERSION")
 if(PROJECT_VERSION AND NOT PROJECT_VERSION VERSION_EQUAL ratspan_version)
   message(FATAL_ERROR "project() gives version ${PROJECT_VERSION}, VERSION says ${ratspan_version}")
 endif()
