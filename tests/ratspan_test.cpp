@@ -467,7 +467,8 @@ TEST(Tool, NeedsAnOutputItCanCreate) {
 // Read as a user whom the permissions bind: root reads and writes anything.
 TEST(Tool, RespectsPermissions) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows has no unreadable mode for a file that the tests can set";
+    GTEST_SKIP() << "no file mode here that makes a file unreadable, and under wine run as "
+                    "root a read-only file is written all the same";
 #else
     if (geteuid() == 0 && !unprivileged_user()) {
         GTEST_SKIP() << "running as root with no user 'nobody' to run as";
