@@ -1,13 +1,15 @@
 /* What the proof holds the code to: the contracts of count_integers and of the
-   three checks, and the lemmas they rest on. Written in ACSL for Frama-C's WP
-   plug-in and proven by z3; proof/run proves the C that proof/extract.py
-   derives from the sources against these contracts, with WP's guards against
-   signed overflow, division by zero and invalid memory access added.
+   three checks of ratspan_qx.cpp, and the lemmas they rest on, in ACSL for
+   Frama-C's WP plug-in. proof/run proves the C that proof/extract.py derives
+   from the sources against these contracts with z3, WP adding its guards
+   against signed overflow and division by zero to every operation.
 
-   The count is stated without division: the first integer of the interval is
-   the one n with n*b >= a > (n-1)*b, or n*b > a >= (n-1)*b when the left end
-   is left out, and the last one likewise, and the count is the number of
-   integers from the first to the last, or 0. */
+   The count is stated without division and without the code's steps: the
+   first integer of the interval is the one n with n*b >= a > (n-1)*b, or
+   n*b > a >= (n-1)*b when the left end is left out; the last one is the one
+   m with m*d <= c < (m+1)*d, or m*d < c <= (m+1)*d; the count is
+   max(0, m - n + 1). Its one precondition is the bounds: the order of the
+   ends and the brackets are not needed for it to be exact. */
 
 /*@
   // The bound on denominators and on the magnitude of numerators.
@@ -47,8 +49,10 @@
   lemma quotient_magnitude:
     \forall integer a, b; b >= 1 ==> -a <= a / b <= a || a <= a / b <= -a;
 
-  // The steps by which the count finds each end, proven once here, apart
-  // from the code, so that each goal in the code only has to match them.
+  // The steps by which the code finds each end, proven once here, apart from
+  // the code, so that each goal in the code has only to match them. They are
+  // aids to the prover, not part of what is claimed: the contract below
+  // mentions none of them.
   lemma ceiling_by_truncation:
     \forall integer a, b; b >= 1 ==>
       first_integer((a / b) * b < a ? a / b + 1 : a / b, a, b, '[');
@@ -69,6 +73,7 @@
   ensures \exists integer lo, hi;
     first_integer(lo, interval.a, interval.b, interval.open) &&
     last_integer(hi, interval.c, interval.d, interval.close) &&
+    // max(0, hi - lo + 1), written out: z3 is much slower with \max.
     \result == (hi - lo + 1 >= 0 ? hi - lo + 1 : 0);
 */
 int32_t count_integers(const struct Interval interval);
@@ -79,6 +84,8 @@ int32_t count_integers(const struct Interval interval);
 */
 int check_range(const struct Interval interval);
 
+// Over the integers, for all 32-bit values; that this is a/b <= c/d when b
+// and d are positive is proven by proof/order_check.py, as WP cannot.
 /*@
   assigns \nothing;
   ensures \result != 0 <==> interval.a * interval.d <= interval.c * interval.b;

@@ -7,11 +7,19 @@ src/ratspan_qx.cpp the bound `inf` and the function `check` with its three
 assertions. Each assertion becomes a C function of its own that returns the
 asserted condition, so that its contract can say exactly when it holds.
 
-The translation is token by token and refuses whatever it does not know:
-any C++ construct other than the few below stops it with a message naming the
-file and the text, so a changed source is never proven in a shape it no
-longer has. The record is written with the same field names, types and order
-as the C++ one; proof/layout.cpp ties the two together with static_asserts.
+The translation is token by token and refuses whatever it does not know. It
+allows the structured binding that opens each function (in C, one constant a
+member, bound by position as C++ binds), std::int32_t locals, if, return,
+the conditional operator, integer and character literals, the arithmetic,
+comparison and logical operators, and static_cast<long long>; all of these
+mean the same in C and C++ for int and long long operands. Anything else, or
+a function of another shape, stops it with a message naming the file and the
+text, so a changed source is never proven in a shape it no longer has. The
+record is passed by value, as the binding copies it whole and nothing else
+reads through the reference. The record is written with the same member
+names, types and order as the C++ one; proof/layout.cpp ties the two
+together with static_asserts. The hint assertions of proof/hints.acsl go into
+count_integers where that file says.
 
 usage: extract.py SOURCE_DIR OUTPUT_DIR
 writes OUTPUT_DIR/record.h (the record) and OUTPUT_DIR/code.c (the functions).

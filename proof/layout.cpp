@@ -30,9 +30,9 @@ static_assert(sizeof(Record) == sizeof(Interval), "the records have the same siz
 
 // Same members, in the same order, of the same types: the structured bindings
 // in the code bind by position, and the extraction binds the same positions.
-#define SAME_MEMBER(member)                                                                   \
+#define SAME_MEMBER(member)                                                                  \
     static_assert(offsetof(Record, member) == offsetof(Interval, member), #member " moved"); \
-    static_assert(std::is_same_v<decltype(Record::member), decltype(Interval::member)>,     \
+    static_assert(std::is_same_v<decltype(Record::member), decltype(Interval::member)>,      \
                   #member " changed type")
 SAME_MEMBER(a);
 SAME_MEMBER(b);
