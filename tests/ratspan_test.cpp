@@ -502,39 +502,33 @@ TEST(Tool, RespectsPermissions) {
 }
 
 // A ratspan.out that is ratspan.in under another name must not be emptied.
-TEST(Tool, RefusesAnOutputThatIsTheInput) {
+// `link` makes ratspan.out from ratspan.in, or says why it cannot.
+template <typename Link>
+void expect_input_kept(Link link) {
     const std::string input = "[1,2]\nthe rest of a test file\n";
-    struct Link {
-        const char* kind;
-        void (*make)(const fs::path& to, const fs::path& from, std::error_code& error);
-    };
-    const Link links[] = {
-        {"hard link", [](const fs::path& to, const fs::path& from,
-                         std::error_code& error) { fs::create_hard_link(to, from, error); }},
-        {"symbolic link",
-         [](const fs::path& to, const fs::path& from, std::error_code& error) {
-             fs::create_symlink(to.filename(), from, error);
-         }},
-    };
-    std::string skipped;
-    for (const auto& [kind, make] : links) {
-        SCOPED_TRACE(kind);
-        Folder folder;
-        folder.write("ratspan.in", input);
-        std::error_code error;
-        make(folder.path() / "ratspan.in", folder.path() / "ratspan.out", error);
-        if (error) {
-            skipped += std::string(kind) + ": " + error.message() + "; ";
-            continue;
-        }
-        const Outcome run = run_in(folder);
-        EXPECT_TRUE(aborted(run)) << "exited " << run.exited << ", status " << run.status;
-        EXPECT_TRUE(reports(run, same_file_check)) << run.error;
-        EXPECT_EQ(folder.read("ratspan.in"), std::optional<std::string>(input));
+    Folder folder;
+    folder.write("ratspan.in", input);
+    std::error_code error;
+    link(folder.path() / "ratspan.in", folder.path() / "ratspan.out", error);
+    if (error) {
+        GTEST_SKIP() << "cannot make the link here: " << error.message();
     }
-    if (!skipped.empty()) {
-        GTEST_SKIP() << "cannot make a link here: " << skipped;
-    }
+    const Outcome run = run_in(folder);
+    EXPECT_TRUE(aborted(run)) << "exited " << run.exited << ", status " << run.status;
+    EXPECT_TRUE(reports(run, same_file_check)) << run.error;
+    EXPECT_EQ(folder.read("ratspan.in"), std::optional<std::string>(input));
+}
+
+TEST(Tool, RefusesAnOutputHardLinkedToTheInput) {
+    expect_input_kept([](const fs::path& input, const fs::path& output, std::error_code& error) {
+        fs::create_hard_link(input, output, error);
+    });
+}
+
+TEST(Tool, RefusesAnOutputSymbolicallyLinkedToTheInput) {
+    expect_input_kept([](const fs::path& input, const fs::path& output, std::error_code& error) {
+        fs::create_symlink(input.filename(), output, error);
+    });
 }
 
 TEST(Tool, LeavesNoCoreFileWhenItRefuses) {
