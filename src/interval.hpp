@@ -2,10 +2,13 @@
 // bracket notation such as "(-7/2,3]", and the number of integers it holds.
 //
 // read_interval decodes a line in place; count_integers counts exactly, in
-// 32-bit integer arithmetic, in constant time. Both are proven by tables of
-// cases and by a stress test of the count against floor and ceiling division
-// in 64 bits and against enumeration of the integers, and the reader is fuzzed
-// with arbitrary bytes.
+// 32-bit integer arithmetic, in constant time. count_integers is proven by
+// `bash proof/run` (Frama-C's WP plug-in and z3, on its own text) for every
+// input within the bounds: no signed overflow, no division by zero, and the
+// number of integers in the interval. Both are also tested by tables of cases,
+// the count by a stress test against 64-bit floor and ceiling division and
+// against enumeration, and the reader is fuzzed with arbitrary bytes and
+// judged against a regular expression of the notation.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +32,9 @@ struct Interval {
 // closing character is ignored.
 bool read_interval(char* line, Interval& interval);
 
-// The number of integers in the interval. Exact when 1 <= b, d <= 10^9,
-// |a|, |c| <= 10^9, a/b <= c/d, and open and close are brackets; never
-// negative.
+// The number of integers in the interval; never negative. Exact, and free of
+// overflow, whenever 1 <= b, d <= 10^9 and |a|, |c| <= 10^9 (proof/run proves
+// it): the left end is left out when open is '(' and taken in for any other
+// character, the right end left out when close is ')'. The ends need not be
+// in order (the count is then 0), nor the characters be brackets.
 std::int32_t count_integers(const Interval& interval);

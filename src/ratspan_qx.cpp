@@ -36,6 +36,8 @@ constexpr std::int32_t inf = 1000000000;
 
 // Each check is an assertion of its own, so that the report tells which one
 // failed; they run in this order and the first failure ends the run.
+// `bash proof/run` proves that they test exactly the four bounds, the order
+// a/b <= c/d (by 64-bit products that never wrap) and the two brackets.
 void check(const Interval& interval) {
     const auto [a, b, c, d, open, close] = interval;
     // clang-format off
