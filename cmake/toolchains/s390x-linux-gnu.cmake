@@ -12,11 +12,7 @@ set(ratspan_sysroot /usr/s390x-linux-gnu)
 set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
 
-set(CMAKE_FIND_ROOT_PATH ${ratspan_sysroot})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/sysroot.cmake)
 
 find_program(RATSPAN_QEMU_S390X qemu-s390x REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${RATSPAN_QEMU_S390X} -L ${ratspan_sysroot})
