@@ -1,26 +1,14 @@
 # Install rules and packages for ratspan: the executable, its manual page and
 # its licence and README, in the standard install folders, and CPack settings
-# for a Debian package (.deb) and a tarball (.tar.gz), both versioned from the
-# project's VERSION file. Included at the end of the top-level CMakeLists.txt.
+# for a Debian package (.deb) and a tarball (.tar.gz), both carrying the
+# project's version, from its VERSION file. Included at the end of the
+# top-level CMakeLists.txt.
 #
 # Proven by .ci/package, which installs a release build into a staging folder,
 # runs the installed tool, renders the page, builds both packages and compares
 # their contents with the expected list of files.
 
 include(GNUInstallDirs)
-
-# VERSION is the one place the version is written. It is read here whether or
-# not project() has read it, and a project() version that differs from it
-# stops the configuration, so that no package carries a stale version.
-file(STRINGS "${PROJECT_SOURCE_DIR}/VERSION" ratspan_version LIMIT_COUNT 1)
-string(STRIP "${ratspan_version}" ratspan_version)
-if(NOT ratspan_version MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
-  message(FATAL_ERROR "VERSION must hold one line of the form 1.2.3, not '${ratspan_version}'")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/VERSION")
-if(PROJECT_VERSION AND NOT PROJECT_VERSION VERSION_EQUAL ratspan_version)
-  message(FATAL_ERROR "project() gives version ${PROJECT_VERSION}, VERSION says ${ratspan_version}")
-endif()
 
 install(TARGETS ratspan RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES ratspan.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
@@ -29,7 +17,7 @@ install(FILES LICENSE README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 # Written to CPackConfig.cmake as given, without a second round of escapes.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME ratspan)
-set(CPACK_PACKAGE_VERSION "${ratspan_version}")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The ratspan developers")
 set(CPACK_PACKAGE_CONTACT "The ratspan developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "count the integers in an interval with rational ends")

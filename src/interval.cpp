@@ -2,10 +2,10 @@
 //
 // The reader makes one pass to learn which ends are fractions, then matches
 // the line against the one pattern that fits, with nothing but white space
-// allowed to follow it before the closing character. It converts numbers itself, with
-// the grammar of "%d" but a defined rule for overflow: a number beyond the
-// 32-bit range saturates to the nearest bound, so that the range check turns
-// it away instead of seeing a wrapped value. It never reads past the string
+// allowed to follow it before the closing character. It converts numbers
+// itself, with the grammar of "%d" but a defined rule for overflow: a number
+// beyond the 32-bit range saturates to the nearest bound, so that the range
+// check turns it away instead of seeing a wrapped value. It never reads past the string
 // terminator. Cost: linear in the line, at most 199 characters.
 //
 // The count takes the ceiling of the left end and the floor of the right end

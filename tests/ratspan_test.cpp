@@ -234,9 +234,9 @@ Outcome run_in(const Folder& folder, const Launch& launch = {}) {
     }
     argv.push_back(nullptr);
 
-    const std::optional<User> user =
-        launch.unprivileged && geteuid() == 0 ? unprivileged_user() : std::nullopt;
-    if (launch.unprivileged && geteuid() == 0 && !user) {
+    const bool switch_user = launch.unprivileged && geteuid() == 0;
+    const std::optional<User> user = switch_user ? unprivileged_user() : std::nullopt;
+    if (switch_user && !user) {
         ADD_FAILURE() << "no unprivileged user to run as";
         return {};
     }
