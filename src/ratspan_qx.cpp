@@ -15,14 +15,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <type_traits>
 
 #include "interval.hpp"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
+#include <sys/stat.h>
+#else
+#include <filesystem>
+#include <system_error>
 #endif
 
 // The checks guard the count's arithmetic, so they may never be compiled out.
@@ -47,6 +49,23 @@ void check(const Interval& interval) {
     // clang-format on
 }
 
+// Whether ratspan.out names the file that is open as ratspan.in, under another
+// name (a hard or symbolic link). POSIX compares the open input itself with
+// what the output's name leads to, which costs two system calls; elsewhere the
+// standard library compares the two names. A missing ratspan.out, or an input
+// that did not open, is not the same file.
+bool output_is_the_input(bool input_open) {
+#if defined(__unix__) || defined(__APPLE__)
+    struct stat input {};
+    struct stat output {};
+    return input_open && fstat(fileno(stdin), &input) == 0 && stat("ratspan.out", &output) == 0 &&
+           input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+#else
+    std::error_code not_examined;
+    return input_open && std::filesystem::equivalent("ratspan.in", "ratspan.out", not_examined);
+#endif
+}
+
 }  // namespace
 
 int main() {
@@ -63,12 +82,9 @@ int main() {
     // Both files are bound before either is looked at, so that a run that
     // fails for want of its input still empties an old ratspan.out; but an
     // output that is the input, through a link, is refused before it is
-    // emptied. Where either file is missing or cannot be examined, the two
-    // are not the same.
+    // emptied.
     const bool input_open = std::freopen("ratspan.in", "rt", stdin) != nullptr;
-    std::error_code not_examined;
-    const bool output_is_input =
-        std::filesystem::equivalent("ratspan.in", "ratspan.out", not_examined);
+    const bool output_is_input = output_is_the_input(input_open);
     assert(!output_is_input && "ratspan.out is not the same file as ratspan.in");
     const bool output_open = std::freopen("ratspan.out", "wt", stdout) != nullptr;
     assert(input_open && "ratspan.in opens for reading");
