@@ -1,29 +1,15 @@
 // The least program with ratspan's input and output: it binds the same files
 // in the same modes, reads the first line into the same buffer and writes one
 // number with the same pattern, checking the same results, and does nothing
-// else. A run of ratspan can cost no less than a run of this.
-//
-// Built a second time with RATSPAN_FLOOR_GUARDED, it also guards its input as
-// ratspan does, by the standard library's test that ratspan.out is not
-// ratspan.in; against that build the benchmark shows what ratspan's own
-// decoding, checking and counting cost.
+// else. A run of ratspan can cost no less than a run of this, and its
+// executable is the least that links the same parts of the C library.
 #include <cstdio>
 #include <cstdlib>
-#ifdef RATSPAN_FLOOR_GUARDED
-#include <filesystem>
-#include <system_error>
-#endif
 
 int main() {
     if (std::freopen("ratspan.in", "rt", stdin) == nullptr) {
         std::abort();
     }
-#ifdef RATSPAN_FLOOR_GUARDED
-    std::error_code not_examined;
-    if (std::filesystem::equivalent("ratspan.in", "ratspan.out", not_examined)) {
-        std::abort();
-    }
-#endif
     if (std::freopen("ratspan.out", "wt", stdout) == nullptr) {
         std::abort();
     }

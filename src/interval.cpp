@@ -27,10 +27,9 @@ namespace {
 // the right end is.
 constexpr const char* patterns[4] = {"%d,%d", "%d/%d,%d", "%d,%d/%d", "%d/%d,%d/%d"};
 
-// White space as "%d" skips it in the "C" locale, whatever locale is set.
-bool is_space(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
-}
+// White space as "%d" skips it in the "C" locale, whatever locale is set: the
+// blank, and '\t', '\n', '\v', '\f' and '\r', which C numbers 9 to 13.
+bool is_space(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 

@@ -56,8 +56,8 @@ void check(const Interval& interval) {
 // that did not open, is not the same file.
 bool output_is_the_input(bool input_open) {
 #if defined(__unix__) || defined(__APPLE__)
-    struct stat input {};
-    struct stat output {};
+    struct stat input;
+    struct stat output;
     return input_open && fstat(fileno(stdin), &input) == 0 && stat("ratspan.out", &output) == 0 &&
            input.st_dev == output.st_dev && input.st_ino == output.st_ino;
 #else

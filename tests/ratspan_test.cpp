@@ -219,13 +219,53 @@ std::optional<User> unprivileged_user() {
     return User{nobody->pw_uid, nobody->pw_gid};
 }
 
+// The folders on the way to the build may be closed to other users (a checkout
+// in root's mode-700 home), so a run as another user starts a copy of the tool
+// from a folder that anyone can enter.
+std::optional<fs::path> reachable_copy(const Folder& folder) {
+    const fs::perms enter_and_read = fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec;
+    const fs::path copy = folder.path() / fs::path(RATSPAN_EXE).filename();
+    std::error_code error;
+    fs::permissions(folder.path(), enter_and_read, error);
+    if (!error) {
+        fs::copy_file(RATSPAN_EXE, copy, error);
+    }
+    if (!error) {
+        fs::permissions(copy, enter_and_read, error);
+    }
+    if (error) {
+        ADD_FAILURE() << "cannot copy " << RATSPAN_EXE
+                      << " where anyone can run it: " << error.message();
+        return std::nullopt;
+    }
+    return copy;
+}
+
 Outcome run_in(const Folder& folder, const Launch& launch = {}) {
+    const bool switch_user = launch.unprivileged && geteuid() == 0;
+    const std::optional<User> user = switch_user ? unprivileged_user() : std::nullopt;
+    if (switch_user && !user) {
+        ADD_FAILURE() << "no unprivileged user to run as";
+        return {};
+    }
+    std::optional<Folder> tool_folder;
+    std::string tool = RATSPAN_EXE;
+    if (user) {
+        const std::optional<fs::path> copy = reachable_copy(tool_folder.emplace());
+        if (!copy) {
+            return {};
+        }
+        tool = copy->string();
+    }
+
     std::vector<std::string> words;
 #ifdef RATSPAN_EMULATOR
     const char* const emulator[] = {RATSPAN_EMULATOR};
     words.assign(std::begin(emulator), std::end(emulator));
 #endif
-    words.emplace_back(RATSPAN_EXE);
+    words.push_back(tool);
     words.insert(words.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
@@ -233,13 +273,6 @@ Outcome run_in(const Folder& folder, const Launch& launch = {}) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-
-    const bool switch_user = launch.unprivileged && geteuid() == 0;
-    const std::optional<User> user = switch_user ? unprivileged_user() : std::nullopt;
-    if (switch_user && !user) {
-        ADD_FAILURE() << "no unprivileged user to run as";
-        return {};
-    }
 
     int error_pipe[2];
     if (pipe(error_pipe) != 0) {
@@ -378,6 +411,13 @@ TEST(Tool, TurnsBadLinesAway) {
         {"{1,2]\n",                    bracket_check},
         {"]1,2]\n",                    bracket_check},
         {"11,2]\n",                    bracket_check},
+        // opening characters below '(', and bytes from 0x80 up, which are
+        // negative where char is signed
+        {" 1,2]\n",                    bracket_check},
+        {"!1,2]\n",                    bracket_check},
+        {"'1,2]\n",                    bracket_check},
+        {"\xe9" "1,2]\n",             bracket_check},
+        {"\xff" "1,2]\n",             bracket_check},
         // the checks' order: range, then order, then brackets
         {"{2,1]\n",                    order_check},
         {"[1/0,0]\n",                  range_check},
@@ -392,6 +432,9 @@ TEST(Tool, TurnsBadLinesAway) {
         {"[1,]\n",                     notation_check},
         {"[a,b]\n",                    notation_check},
         {"\n[1,2]\n",                  notation_check},
+        // text before the opening character: a blank, a byte-order mark
+        {" [1,2]\n",                   notation_check},
+        {"\xef\xbb\xbf[1,2]\n",         notation_check},
         {std::string("[1,\0 2]\n", 8), notation_check},
         // anything but white space between the last number and the closing
         // character, which "%d" would leave unread and the count would drop
@@ -531,6 +574,38 @@ TEST(Tool, RefusesAnOutputSymbolicallyLinkedToTheInput) {
     });
 }
 
+#ifndef _WIN32
+// Whether an abort with the core-file limit raised leaves a core file in the
+// folder: not where the kernel hands cores to a program (systemd-coredump,
+// apport) or writes them to another folder. The control is this test program
+// itself, forked, without the tool's own lowering of the limit; what it
+// leaves is removed again.
+bool core_files_land_in(const Folder& folder) {
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit core{};
+        if (getrlimit(RLIMIT_CORE, &core) == 0) {
+            core.rlim_cur = core.rlim_max;
+            setrlimit(RLIMIT_CORE, &core);
+        }
+        std::signal(SIGABRT, SIG_DFL);
+        if (chdir(folder.path().c_str()) == 0) {
+            std::abort();
+        }
+        _exit(127);
+    }
+    int wait_status = 0;
+    const bool aborted_there = child > 0 && waitpid(child, &wait_status, 0) == child &&
+                               WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGABRT;
+    EXPECT_TRUE(aborted_there) << "the control run did not abort";
+    const bool left_a_core_file = !folder.names().empty();
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        fs::remove(entry.path());
+    }
+    return aborted_there && left_a_core_file;
+}
+#endif
+
 TEST(Tool, LeavesNoCoreFileWhenItRefuses) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows writes no core files";
@@ -541,6 +616,9 @@ TEST(Tool, LeavesNoCoreFileWhenItRefuses) {
         GTEST_SKIP() << "core files are not allowed here at all";
     }
     Folder folder;
+    if (!core_files_land_in(folder)) {
+        GTEST_SKIP() << "core files go elsewhere on this system, so none could appear here";
+    }
     folder.write("ratspan.in", "[2,1]\n");
     const Outcome run = run_in(folder, {{}, true, false});
     EXPECT_TRUE(aborted(run)) << "exited " << run.exited << ", status " << run.status;
