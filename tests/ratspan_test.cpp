@@ -588,8 +588,7 @@ bool core_files_land_in(const Folder& folder) {
             core.rlim_cur = core.rlim_max;
             setrlimit(RLIMIT_CORE, &core);
         }
-        std::signal(SIGABRT, SIG_DFL);
-        if (chdir(folder.path().c_str()) == 0) {
+        if (std::signal(SIGABRT, SIG_DFL) != SIG_ERR && chdir(folder.path().c_str()) == 0) {
             std::abort();
         }
         _exit(127);
