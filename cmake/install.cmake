@@ -107,12 +107,17 @@ string(REPLACE "\n" "\n " ratspan_license " ${ratspan_license}")
 set(ratspan_debian "${PROJECT_BINARY_DIR}/debian")
 configure_file(packaging/debian/copyright.in "${ratspan_debian}/copyright" @ONLY)
 configure_file(packaging/debian/changelog.in "${ratspan_debian}/changelog" @ONLY)
-configure_file(packaging/debian/lintian-overrides "${ratspan_debian}/overrides/ratspan" COPYONLY)
+# The overrides are all about the static link: a dynamically linked build has
+# none to make, and lintian would call them unused.
+file(REMOVE_RECURSE "${ratspan_debian}/overrides")
+if(ratspan_static_link)
+  configure_file(packaging/debian/lintian-overrides "${ratspan_debian}/overrides/ratspan" COPYONLY)
+endif()
 
 # Plain installs and the tarball keep LICENSE and the page as written. The
 # Debian package's staging folder is changed before it is packed: LICENSE
 # gives way to the copyright file (Debian keeps licences there and nowhere
-# else), the changelog and the overrides join it, and the page and the
+# else), the changelog and any overrides join it, and the page and the
 # changelog are compressed with gzip -9n, as policy wants (no name or time in
 # the header, so the files are reproducible).
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_BINARY_DIR}/ratspan_cpack_prebuild.cmake")
@@ -131,7 +136,9 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   file(REMOVE "${doc}/LICENSE")
   set(mode FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   file(COPY "@ratspan_debian@/copyright" "@ratspan_debian@/changelog" DESTINATION "${doc}" ${mode})
-  file(COPY "@ratspan_debian@/overrides/ratspan" DESTINATION "${usr}/share/lintian/overrides" ${mode})
+  if(EXISTS "@ratspan_debian@/overrides/ratspan")
+    file(COPY "@ratspan_debian@/overrides/ratspan" DESTINATION "${usr}/share/lintian/overrides" ${mode})
+  endif()
   find_program(RATSPAN_GZIP gzip REQUIRED)
   foreach(file IN ITEMS "${page}" "${doc}/changelog")
     execute_process(COMMAND "${RATSPAN_GZIP}" -9nf "${file}" RESULT_VARIABLE failed)
