@@ -99,3 +99,134 @@ int check_order(const struct Interval interval);
     (interval.close == ')' || interval.close == ']');
 */
 int check_brackets(const struct Interval interval);
+
+/* What the extraction writes beside the code. std::min of two integers of
+   one type is the smaller; the proof takes it in 64 bits, which holds every
+   value of the types the extraction allows. */
+/*@
+  assigns \nothing;
+  ensures \result == (a < b ? a : b);
+*/
+static int64_t proof_min(int64_t a, int64_t b) { return a < b ? a : b; }
+
+/* A failed assertion: the C standard's assert writes its report and calls
+   abort, which does not return (proof/assert_noreturn.cpp holds the real
+   <cassert> to that). */
+/*@
+  assigns \nothing;
+  ensures \false;
+*/
+void assertion_failed(void);
+
+/* check: its three assertions in their order. It returns only when all
+   three hold. */
+/*@
+  assigns \nothing;
+  ensures within_bounds(interval.a, interval.b, interval.c, interval.d);
+  ensures interval.a * interval.d <= interval.c * interval.b;
+  ensures (interval.open == '(' || interval.open == '[') &&
+          (interval.close == ')' || interval.close == ']');
+*/
+void check(const struct Interval interval);
+
+/* main's sequence after the read, in the order main_order in
+   proof/extract.py finds it: check, then the count. Its proof is that the
+   count's precondition holds at the call. */
+/*@
+  assigns \nothing;
+*/
+int32_t checked_count(const struct Interval interval);
+
+/* The reader's grammar, stated apart from the code's scan, shape and
+   patterns.
+
+   A string: `length` is where its first zero is. It is defined by axioms,
+   each true of the one model that matters: for a pointer s into memory,
+   length(s) is the least n >= 0 with s[n] == 0, or -1 when there is none. */
+/*@
+  axiomatic Length {
+    logic integer length{L}(proof_char* s) reads s[0 ..];
+
+    // Model: s[0] is a zero, so the least zero is at 0.
+    axiom length_at_zero{L}: \forall proof_char* s; s[0] == 0 ==> length(s) == 0;
+
+    // Model: with s[0] not a zero, the zeros of s + 1 are those of s moved
+    // down by one, so the least one is too; and none means none.
+    axiom length_next{L}: \forall proof_char* s;
+      s[0] != 0 ==> length(s + 1) == (length(s) >= 1 ? length(s) - 1 : -1);
+
+    // Model: the least zero is a zero.
+    axiom length_is_zero{L}: \forall proof_char* s; length(s) >= 0 ==> s[length(s)] == 0;
+
+    // Model: nothing before the least zero is a zero.
+    axiom length_is_first{L}: \forall proof_char* s, integer i;
+      0 <= i < length(s) ==> s[i] != 0;
+
+    // Model: a zero at n with none before it is the least zero.
+    axiom length_of_first_zero{L}: \forall proof_char* s, integer n;
+      0 <= n && s[n] == 0 && (\forall integer i; 0 <= i < n ==> s[i] != 0) ==> length(s) == n;
+  }
+
+  // A terminated string that can be read up to its terminator.
+  predicate string{L}(proof_char* s) = 0 <= length(s) && \valid_read(s + (0 .. length(s)));
+
+  // White space as "%d" skips it in the "C" locale, and the decimal digits.
+  predicate space_char(integer ch) =
+    ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+  predicate digit_char(integer ch) = '0' <= ch <= '9';
+
+  predicate spaces{L}(proof_char* s, integer from, integer to) =
+    \forall integer i; from <= i < to ==> space_char(s[i]);
+  predicate digits{L}(proof_char* s, integer from, integer to) =
+    \forall integer i; from <= i < to ==> digit_char(s[i]);
+
+  // Where a number's digits start when its sign, if any, is at p.
+  logic integer after_sign{L}(proof_char* s, integer p) =
+    s[p] == '-' || s[p] == '+' ? p + 1 : p;
+
+  // The decimal value of the digits s[from .. to-1], by their places.
+  logic integer decimal{L}(proof_char* s, integer from, integer to) =
+    to <= from ? 0 : 10 * decimal(s, from, to - 1) + (s[to - 1] - '0');
+
+  logic integer two_31 = 2147483648;
+
+  // A number of the grammar at s: white space up to p, an optional sign at
+  // p, then digits up to e, and no more digits.
+  predicate number{L}(proof_char* s, integer p, integer e) =
+    0 <= p && spaces(s, 0, p) && !space_char(s[p]) &&
+    after_sign(s, p) < e && digits(s, after_sign(s, p), e) && !digit_char(s[e]);
+
+  // Its value, saturated to the 32-bit range.
+  logic integer number_value{L}(proof_char* s, integer p, integer e) =
+    s[p] == '-' ?
+      -(decimal(s, after_sign(s, p), e) < two_31 ? decimal(s, after_sign(s, p), e) : two_31) :
+      (decimal(s, after_sign(s, p), e) < two_31 - 1 ? decimal(s, after_sign(s, p), e) : two_31 - 1);
+
+  // No number at s: after the white space and the sign, no digit.
+  predicate no_number{L}(proof_char* s) =
+    \exists integer p; 0 <= p && spaces(s, 0, p) && !space_char(s[p]) &&
+      !digit_char(s[after_sign(s, p)]);
+*/
+
+/*@
+  assigns \nothing;
+  ensures \result != 0 <==> space_char(ch);
+*/
+static _Bool is_space(proof_char ch);
+
+/*@
+  assigns \nothing;
+  ensures \result != 0 <==> digit_char(ch);
+*/
+static _Bool is_digit(proof_char ch);
+
+/*@
+  requires string(text);
+  requires \valid(value);
+  assigns *value;
+  ensures read_within: \result == \null || text < \result <= text + length(text);
+  ensures found_number: \result != \null ==> \exists integer p;
+    number(text, p, \result - text) && *value == number_value(text, p, \result - text);
+  ensures not_found: \result == \null ==> no_number(text) && *value == \old(*value);
+*/
+static const proof_char* convert(const proof_char* text, int32_t* value);
