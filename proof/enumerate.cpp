@@ -1,25 +1,39 @@
-// The reader checked on every short line: each line up to a given length over
-// two small alphabets runs through the real read_interval, and its verdict, the
-// Interval it fills and the bytes it leaves in the buffer are compared with
+// The reader checked on every short line. Each line up to a given length over
+// two small alphabets goes through the real read_interval, as the tool's read
+// leaves it (the characters, then the terminator), and the verdict, the
+// Interval and the bytes left in the buffer are compared with
 // tests/notation.hpp's regular expression and with a reading of the values
-// written here from the grammar alone.
+// written here from the grammar alone. Refused lines must leave the Interval
+// as it was; the buffer may change only at the closing character, to the
+// terminator; nothing past the terminator may be read.
 //
 // The first alphabet holds every class of the notation: both openings, both
-// closings, the digits 0 and 9 (so that both bounds of the digit test are
-// met), a blank, both signs, ',', '/' (the character below '0') and ':' (the
-// one above '9', outside the notation). The second holds the other white
-// space a number may follow, so that each character of the white-space test
-// is met. Either way '\n' may also be the last character, the only place where
-// the line read leaves it. Numbers are short, so saturation is not reached;
-// the WP proof of the conversion covers it.
+// closings, the digits 0 and 9 (both bounds of a digit test), a blank, both
+// signs, ',', '/' (just below '0') and ':' (just above '9', and outside the
+// notation). The second holds the other white space a number or the closing
+// character may follow, so that each character of a white-space test is met.
+// In both, '\n' may also be the last character, the one place the read leaves
+// it. Numbers stay short, so saturation is not reached here.
 //
 //   enumerate MAX_LENGTH    exit 0: all agree; 1: a disagreement, printed;
-//                           2: usage error; 3: the check could not be set up
-//                           or could not write its report
+//                           2: usage error; 3: no guarded buffer, no signal
+//                           handler or no report written
 //
-// Cost: one call of the reader a line, about ... lines at length 8;
-// measured ... on 2 cores. Tested on the sources as they are and on copies
-// with injected reader faults (see the commit that added this file).
+// Cost: one reader call a line; 529,730,890 lines up to length 8, about 12
+// times more with each further character. On 2 shared cores length 8 took
+// 10 to 20 s (20 to 25 s of CPU), length 9 140 s (275 s of CPU).
+//
+// Tested on the sources as they are, and on copies of them with injected
+// faults, each caught at the length given: the scan from the third character
+// (1, a read past the terminator), the scan's end test dropped (1), the tail
+// test replaced by true (6), either bound of the digit test off by one (5),
+// each white-space character but '\n' dropped from its test (6), a second ','
+// taken by both the scan and the tail (6), a wrong sign or digit value (6, 5),
+// a write in front of the line or into its tail (1, 3), the Interval written
+// before a refusal (2), an endless loop (6, after 30 s). Not caught, and
+// equivalent on such lines: '\n' dropped, since only a line's last character
+// is ever '\n', and the scan taking a second ',' while the tail does not, as
+// no pattern holds a second ',' for it to match.
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -73,9 +87,11 @@ const std::vector<Alphabet>& alphabets() {
     return all;
 }
 
-// Below this length every line is also judged by notation::recognised and by
-// the reading here directly, which confirms on real lines the two facts the
-// shortcut below rests on.
+// Every line up to this length, and every line one longer that opens with the
+// first character prefixes are judged with, is also judged whole by
+// notation::recognised and by the reading here: that tests on real lines the
+// facts the shortcut below rests on, that neither the first character nor what
+// follows the closing one changes a verdict.
 constexpr int kDirectUpTo = 5;
 
 bool is_closing(char ch) { return ch == ')' || ch == ']'; }
@@ -174,8 +190,10 @@ class Grammar {
 // prefix that ends with the first ')' or ']' after the first character: no part
 // before "[)\]]" matches either of them, so that one must be the first, and
 // "[\s\S]*" takes any rest. A line with none is refused, and the first
-// character matches "[\s\S]" whatever it is. So each such prefix is judged
-// once, whatever comes after it and whatever its first character.
+// character matches "[\s\S]" whatever it is. The reading here stops at the
+// closing character as well. So each such prefix is judged once, with the
+// alphabet's first symbol in front, and the reader still runs on every line
+// that extends it, with every first character.
 struct Decision {
     bool decided = false;  // false: no closing character yet, so refused
     bool accepted = false;
@@ -219,9 +237,9 @@ std::string escaped(const char* bytes, int size) {
                 if (ch >= ' ' && ch <= '~') {
                     out += ch;
                 } else {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(ch));
-                    out += hex;
+                    static const char hex[] = "0123456789abcdef";
+                    const auto code = static_cast<unsigned char>(ch);
+                    out += {'\\', 'x', hex[code >> 4], hex[code & 15]};
                 }
         }
     }
@@ -322,13 +340,13 @@ bool check(Worker& w, const Decision& decision) {
             return fail(w, "read_interval " + said(accepted) + " and left the buffer as " +
                                escaped(buffer, n + 1));
         }
-        const char* const changed = std::mismatch(window, buffer, poison.data()).first;
-        if (changed != buffer) {
+        if (std::memcmp(window, poison.data(), static_cast<std::size_t>(buffer - window)) != 0) {
+            const char* const changed = std::mismatch(window, buffer, poison.data()).first;
             return fail(w, "read_interval " + said(accepted) + " and wrote in front of the line: " +
                                escaped(changed, static_cast<int>(buffer - changed)) +
                                " where ')' were, ending just before it");
         }
-        if (n <= kDirectUpTo) {
+        if (n <= kDirectUpTo || (n == kDirectUpTo + 1 && first == w.alphabet->symbols[0])) {
             const bool direct = notation::recognised(std::string(w.line, n));
             const Reading reading = Grammar(w.line, n).line();
             if (direct != expected || reading.accepted != expected ||
@@ -347,6 +365,7 @@ bool check(Worker& w, const Decision& decision) {
 
 // Fills line[position ..] depth-first; the first `fixed` characters after the
 // first are the chunk's.
+// NOLINTNEXTLINE(misc-no-recursion): one level a character, at most 199
 bool walk(Worker& w, int position, const Decision& decision, const std::string& fixed) {
     if (position == w.length) {
         w.progress.store(w.progress.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -554,7 +573,8 @@ int main(int argc, char** argv) {
     char* end = nullptr;
     const long longest = argc == 2 ? std::strtol(argv[1], &end, 10) : 0;
     if (argc != 2 || end == argv[1] || *end != '\0' || longest < 1 || longest > kLongest) {
-        std::fprintf(stderr, "usage: enumerate MAX_LENGTH   (1 to %d)\n", kLongest);
+        // Exits 2 whether or not this reaches stderr.
+        (void)std::fprintf(stderr, "usage: enumerate MAX_LENGTH   (1 to %d)\n", kLongest);
         return 2;
     }
     if (!install_handlers()) {
@@ -610,7 +630,7 @@ int main(int argc, char** argv) {
     if (!failure.empty()) {
         std::printf("enumerate: disagreement %s\n", failure.c_str());
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::perror("enumerate: stdout");
         return 3;
     }
