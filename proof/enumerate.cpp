@@ -623,10 +623,11 @@ int main(int argc, char** argv) {
         accepted += w->accepted;
     }
     std::printf(
-        "enumerate: %s lines of length 1 to %d checked%s, %s of them accepted; over %s, "
+        "enumerate: %s lines of length 1 to %d checked, %s of them accepted%s; over %s, "
         "and over %s, with \\n also last\n",
-        grouped(checked).c_str(), reached, failure.empty() ? "" : " (the last length in part)",
-        grouped(accepted).c_str(), alphabets()[0].shown, alphabets()[1].shown);
+        grouped(checked).c_str(), reached, grouped(accepted).c_str(),
+        failure.empty() ? "" : ", the last length in part", alphabets()[0].shown,
+        alphabets()[1].shown);
     if (!failure.empty()) {
         std::printf("enumerate: disagreement %s\n", failure.c_str());
     }
