@@ -140,20 +140,12 @@ int32_t checked_count(const struct Interval interval);
 /* The reader's grammar, stated apart from the code's scan, shape and
    patterns.
 
-   A string: `length` is where its first zero is. It is defined by axioms,
+   A string: `length` is where its first zero is. It is given by two axioms,
    each true of the one model that matters: for a pointer s into memory,
    length(s) is the least n >= 0 with s[n] == 0, or -1 when there is none. */
 /*@
   axiomatic Length {
     logic integer length{L}(proof_char* s) reads s[0 ..];
-
-    // Model: s[0] is a zero, so the least zero is at 0.
-    axiom length_at_zero{L}: \forall proof_char* s; s[0] == 0 ==> length(s) == 0;
-
-    // Model: with s[0] not a zero, the zeros of s + 1 are those of s moved
-    // down by one, so the least one is too; and none means none.
-    axiom length_next{L}: \forall proof_char* s;
-      s[0] != 0 ==> length(s + 1) == (length(s) >= 1 ? length(s) - 1 : -1);
 
     // Model: the least zero is a zero.
     axiom length_is_zero{L}: \forall proof_char* s; length(s) >= 0 ==> s[length(s)] == 0;
@@ -162,9 +154,6 @@ int32_t checked_count(const struct Interval interval);
     axiom length_is_first{L}: \forall proof_char* s, integer i;
       0 <= i < length(s) ==> s[i] != 0;
 
-    // Model: a zero at n with none before it is the least zero.
-    axiom length_of_first_zero{L}: \forall proof_char* s, integer n;
-      0 <= n && s[n] == 0 && (\forall integer i; 0 <= i < n ==> s[i] != 0) ==> length(s) == n;
   }
 
   // A terminated string that can be read up to its terminator.
@@ -224,7 +213,8 @@ static _Bool is_digit(proof_char ch);
   requires string(text);
   requires \valid(value);
   assigns *value;
-  ensures read_within: \result == \null || text < \result <= text + length(text);
+  ensures read_within: \result == \null ||
+    (\base_addr(\result) == \base_addr(text) && 0 < \result - text <= length(text));
   ensures found_number: \result != \null ==> \exists integer p;
     number(text, p, \result - text) && *value == number_value(text, p, \result - text);
   ensures not_found: \result == \null ==> no_number(text) && *value == \old(*value);

@@ -47,6 +47,8 @@ FAULTS = [
      "    return *text == '\\0';\n", "    return true;\n"),
     ("a digit bound off by one", "interval.cpp",
      "ch >= '0' && ch <= '9'", "ch >= '0' && ch <= ':'"),
+    ("the saturation bound 2^30", "interval.cpp",
+     "std::int64_t{1} << 31", "std::int64_t{1} << 30"),
 ]
 
 
