@@ -140,7 +140,7 @@ int32_t checked_count(const struct Interval interval);
 /* The reader's grammar, stated apart from the code's scan, shape and
    patterns.
 
-   A string: `length` is where its first zero is. It is given by two axioms,
+   A string: `length` is where its first zero is. It is given by four axioms,
    each true of the one model that matters: for a pointer s into memory,
    length(s) is the least n >= 0 with s[n] == 0, or -1 when there is none. */
 /*@
@@ -153,6 +153,17 @@ int32_t checked_count(const struct Interval interval);
     // Model: nothing before the least zero is a zero.
     axiom length_is_first{L}: \forall proof_char* s, integer i;
       0 <= i < length(s) ==> s[i] != 0;
+
+    // Model: t = s + k with no zero in s[0 .. k-1], so the zeros of t are
+    // those of s at k or beyond, moved down by k, and the least one is too.
+    axiom length_shift{L}: \forall proof_char* s, proof_char* t;
+      \base_addr(t) == \base_addr(s) && 0 <= t - s <= length(s) ==>
+        length(t) == length(s) - (t - s);
+
+    // Model: a zero at z with none between s and z is the least zero.
+    axiom length_of_first_zero{L}: \forall proof_char* s, proof_char* z;
+      \base_addr(z) == \base_addr(s) && 0 <= z - s && *z == 0 &&
+      (\forall integer i; 0 <= i < z - s ==> s[i] != 0) ==> length(s) == z - s;
 
   }
 
@@ -220,3 +231,35 @@ static _Bool is_digit(proof_char ch);
   ensures not_found: \result == \null ==> no_number(text) && *value == \old(*value);
 */
 static const proof_char* convert(const proof_char* text, int32_t* value);
+
+/* match, for memory safety: it reads nothing past the terminator of the
+   text, nor past a pattern's, and writes no slot but the four. */
+/*@
+  requires string(text);
+  requires a_pattern((proof_char*)pattern);
+  requires \valid(slots + (0 .. 3));
+  assigns slots[0 .. 3];
+*/
+static _Bool match(const proof_char* text, const proof_char* pattern, int32_t* slots);
+
+/* read_interval, for every buffer with a terminator at index 199 at the
+   latest, as fgets leaves the 200-byte line: it reads nothing past the
+   terminator, writes nothing but the first closing character after the
+   opening one (with the terminator), and leaves the interval as it was when
+   it returns false. */
+/*@
+  requires string(line) && length(line) <= 199;
+  requires \valid(line + (0 .. length(line)));
+  requires \valid(interval);
+  requires \separated(interval, line + (0 .. length(line)));
+  assigns line[1 .. length(line) - 1], *interval;
+  ensures untouched: \result == 0 ==>
+    interval->a == \old(interval->a) && interval->b == \old(interval->b) &&
+    interval->c == \old(interval->c) && interval->d == \old(interval->d) &&
+    interval->open == \old(interval->open) && interval->close == \old(interval->close);
+  ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
+    line[i] == \old(line[i]) ||
+    (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&
+     \forall integer j; 1 <= j < i ==> \old(line[j]) != ')' && \old(line[j]) != ']');
+*/
+_Bool read_interval(proof_char* line, struct Interval* interval);

@@ -34,7 +34,10 @@ pointer, except a const record that only the opening structured binding
 reads, which is passed by value. char is spelled proof_char, which the
 proof defines once as signed char and once as unsigned char.
 
-The hints of proof/hints.acsl go before the statement each names.
+The hints of proof/hints.acsl go before the statement each names. From the
+patterns table it also writes ACSL facts for match's loop invariant (which
+pointers are patterns, and where a scan of each may stand); WP proves them
+like any other claim.
 
 usage: extract.py SOURCE_DIR OUTPUT_DIR
 writes OUTPUT_DIR/record.h, tables.h and code.c; exits 3 when the sources do
@@ -74,6 +77,10 @@ ESCAPES = {"n": 10, "t": 9, "v": 11, "f": 12, "r": 13, "0": 0, "\\": 92, "'": 39
 
 class ShapeError(Exception):
     pass
+
+
+# The C text of each function, as written into code.c.
+FUNCTION_TEXTS = {}
 
 
 def fail(where, message):
@@ -730,6 +737,8 @@ def interval_unit(sources, hints):
         if function.signature not in unit["declarations"]:
             fail(where, f"{name} is not defined as src/interval.hpp declares it")
     strings, in_namespace = unit["tables"]["patterns"]
+    if len(strings) != 4:
+        fail(where, f"the patterns table has {len(strings)} patterns, not one for each shape")
     if not in_namespace:
         fail(where, "the patterns table is outside the anonymous namespace")
     for string in strings:
@@ -745,11 +754,47 @@ def interval_unit(sources, hints):
         static = "static " if function.in_namespace else ""
         code.append(f"{static}{expected_signature(function, by_value)}\n{{\n"
                     + "\n".join(lines) + "\n}\n")
+        FUNCTION_TEXTS[name] = code[-1]
     tables = [f"static const proof_char patterns_{index}[] = {string};"
               for index, string in enumerate(strings)]
     tables.append(f"static const proof_char* const patterns[{len(strings)}] = {{"
                   + ", ".join(f"patterns_{index}" for index in range(len(strings))) + "};")
+    tables.append(pattern_predicates(strings))
     return fields, "\n".join(tables) + "\n", "\n".join(code)
+
+
+def pattern_predicates(strings):
+    """ACSL facts about the table, derived from its strings: which pointers
+    are patterns, and where a scan that passes over a "%d" in two steps and
+    any other character in one can stand in each, with how many slots it has
+    passed. They are claims to prove (match's loop invariant uses them), not
+    assumptions."""
+    alternatives, places = [], []
+    for index, string in enumerate(strings):
+        text = string[1:-1]
+        name = f"patterns_{index}"
+        alternatives.append(f"p == (proof_char*){name}")
+        position, conversions, stops = 0, 0, []
+        while True:
+            stops.append(f"(at == (proof_char*){name} + {position} && slot == slots + {conversions})")
+            if position == len(text):
+                break
+            if text[position] == "%":
+                position += 2
+                conversions += 1
+            else:
+                position += 1
+        separator = " ||\n      "
+        places.append(f"(p == (proof_char*){name} ==>\n      {separator.join(stops)})")
+    longest = max(len(string) - 2 for string in strings)
+    text = "/*@\n  // A pointer to one of the patterns.\n"
+    text += f"  predicate a_pattern(proof_char* p) = {' || '.join(alternatives)};\n"
+    text += ("  // Where match's scan of pattern p may stand, and the slot it has come to,\n"
+             "  // when p is the pattern of each index.\n")
+    for index, place in enumerate(places):
+        text += (f"  predicate pattern_place_{index}(proof_char* p, proof_char* at,"
+                 f" int32_t* slots, int32_t* slot) =\n    {place};\n")
+    return text + f"  logic integer longest_pattern = {longest};\n*/\n"
 
 
 def assertions(tokens, where):
@@ -868,10 +913,13 @@ def check_functions(unit, opening, conditions):
     for name, condition in zip(CHECK_NAMES, conditions):
         parts.append(f"int {name}(const struct Interval interval)\n{{\n"
                      + opening + f"    return {condition};\n}}\n")
+        # Each reads inf, so a changed bound changes each one's text.
+        FUNCTION_TEXTS[name] = parts[0] + parts[-1]
     # check as the sequence of its assertions: a false condition ends the run.
     calls = "".join(f"    if (!{name}(interval)) {{\n        assertion_failed();\n    }}\n"
                     for name in CHECK_NAMES)
     parts.append(f"void check(const struct Interval interval)\n{{\n{calls}}}\n")
+    FUNCTION_TEXTS["check"] = parts[-1]
     return "\n".join(parts)
 
 
@@ -1007,6 +1055,16 @@ def main():
         # main's order, as main_order found it: the count only after check.
         out.write("\nint32_t checked_count(const struct Interval interval)\n{\n"
                   "    check(interval);\n    return count_integers(interval);\n}\n")
+    checked_count = ("\nint32_t checked_count(const struct Interval interval)\n{\n"
+                     "    check(interval);\n    return count_integers(interval);\n}\n")
+    FUNCTION_TEXTS["checked_count"] = checked_count
+    # One file a function, so that a fault run can tell which functions it
+    # changed: a function whose text, callees' contracts and hints are those
+    # already proven needs no proof again.
+    os.makedirs(f"{output}/functions", exist_ok=True)
+    for name, text in FUNCTION_TEXTS.items():
+        with open(f"{output}/functions/{name}.c", "w", encoding="utf-8") as out:
+            out.write(text)
     print(f"extracted: main reads `{order['line']}`, then `{order['read']}`, checks, "
           f"and counts into `{order['count']}`")
 
