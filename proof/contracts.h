@@ -99,3 +99,167 @@ int check_order(const struct Interval interval);
     (interval.close == ')' || interval.close == ']');
 */
 int check_brackets(const struct Interval interval);
+
+/* What the extraction writes beside the code. std::min of two integers of
+   one type is the smaller; the proof takes it in 64 bits, which holds every
+   value of the types the extraction allows. */
+/*@
+  assigns \nothing;
+  ensures \result == (a < b ? a : b);
+*/
+static int64_t proof_min(int64_t a, int64_t b) { return a < b ? a : b; }
+
+/* A failed assertion: the C standard's assert writes its report and calls
+   abort, which does not return (proof/assert_noreturn.cpp holds the real
+   <cassert> to that). */
+/*@
+  assigns \nothing;
+  ensures \false;
+*/
+void assertion_failed(void);
+
+/* check: its three assertions in their order. It returns only when all
+   three hold. */
+/*@
+  assigns \nothing;
+  ensures within_bounds(interval.a, interval.b, interval.c, interval.d);
+  ensures interval.a * interval.d <= interval.c * interval.b;
+  ensures (interval.open == '(' || interval.open == '[') &&
+          (interval.close == ')' || interval.close == ']');
+*/
+void check(const struct Interval interval);
+
+/* main's sequence after the read, in the order main_order in
+   proof/extract.py finds it: check, then the count. Its proof is that the
+   count's precondition holds at the call. */
+/*@
+  assigns \nothing;
+*/
+int32_t checked_count(const struct Interval interval);
+
+/* The reader's grammar, stated apart from the code's scan, shape and
+   patterns.
+
+   A string: `length` is where its first zero is. It is given by four axioms,
+   each true of the one model that matters: for a pointer s into memory,
+   length(s) is the least n >= 0 with s[n] == 0, or -1 when there is none. */
+/*@
+  axiomatic Length {
+    logic integer length{L}(proof_char* s) reads s[0 ..];
+
+    // Model: the least zero is a zero.
+    axiom length_is_zero{L}: \forall proof_char* s; length(s) >= 0 ==> s[length(s)] == 0;
+
+    // Model: nothing before the least zero is a zero.
+    axiom length_is_first{L}: \forall proof_char* s, integer i;
+      0 <= i < length(s) ==> s[i] != 0;
+
+    // Model: t = s + k with no zero in s[0 .. k-1], so the zeros of t are
+    // those of s at k or beyond, moved down by k, and the least one is too.
+    axiom length_shift{L}: \forall proof_char* s, proof_char* t;
+      \base_addr(t) == \base_addr(s) && 0 <= t - s <= length(s) ==>
+        length(t) == length(s) - (t - s);
+
+    // Model: a zero at z with none between s and z is the least zero.
+    axiom length_of_first_zero{L}: \forall proof_char* s, proof_char* z;
+      \base_addr(z) == \base_addr(s) && 0 <= z - s && *z == 0 &&
+      (\forall integer i; 0 <= i < z - s ==> s[i] != 0) ==> length(s) == z - s;
+
+  }
+
+  // A terminated string that can be read up to its terminator.
+  predicate string{L}(proof_char* s) = 0 <= length(s) && \valid_read(s + (0 .. length(s)));
+
+  // White space as "%d" skips it in the "C" locale, and the decimal digits.
+  predicate space_char(integer ch) =
+    ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+  predicate digit_char(integer ch) = '0' <= ch <= '9';
+
+  predicate spaces{L}(proof_char* s, integer from, integer to) =
+    \forall integer i; from <= i < to ==> space_char(s[i]);
+  predicate digits{L}(proof_char* s, integer from, integer to) =
+    \forall integer i; from <= i < to ==> digit_char(s[i]);
+
+  // Where a number's digits start when its sign, if any, is at p.
+  logic integer after_sign{L}(proof_char* s, integer p) =
+    s[p] == '-' || s[p] == '+' ? p + 1 : p;
+
+  // The decimal value of the digits s[from .. to-1], by their places.
+  logic integer decimal{L}(proof_char* s, integer from, integer to) =
+    to <= from ? 0 : 10 * decimal(s, from, to - 1) + (s[to - 1] - '0');
+
+  logic integer two_31 = 2147483648;
+
+  // A number of the grammar at s: white space up to p, an optional sign at
+  // p, then digits up to e, and no more digits.
+  predicate number{L}(proof_char* s, integer p, integer e) =
+    0 <= p && spaces(s, 0, p) && !space_char(s[p]) &&
+    after_sign(s, p) < e && digits(s, after_sign(s, p), e) && !digit_char(s[e]);
+
+  // Its value, saturated to the 32-bit range.
+  logic integer number_value{L}(proof_char* s, integer p, integer e) =
+    s[p] == '-' ?
+      -(decimal(s, after_sign(s, p), e) < two_31 ? decimal(s, after_sign(s, p), e) : two_31) :
+      (decimal(s, after_sign(s, p), e) < two_31 - 1 ? decimal(s, after_sign(s, p), e) : two_31 - 1);
+
+  // No number at s: after the white space and the sign, no digit.
+  predicate no_number{L}(proof_char* s) =
+    \exists integer p; 0 <= p && spaces(s, 0, p) && !space_char(s[p]) &&
+      !digit_char(s[after_sign(s, p)]);
+*/
+
+/*@
+  assigns \nothing;
+  ensures \result != 0 <==> space_char(ch);
+*/
+static _Bool is_space(proof_char ch);
+
+/*@
+  assigns \nothing;
+  ensures \result != 0 <==> digit_char(ch);
+*/
+static _Bool is_digit(proof_char ch);
+
+/*@
+  requires string(text);
+  requires \valid(value);
+  assigns *value;
+  ensures read_within: \result == \null ||
+    (\base_addr(\result) == \base_addr(text) && 0 < \result - text <= length(text));
+  ensures found_number: \result != \null ==> \exists integer p;
+    number(text, p, \result - text) && *value == number_value(text, p, \result - text);
+  ensures not_found: \result == \null ==> no_number(text) && *value == \old(*value);
+*/
+static const proof_char* convert(const proof_char* text, int32_t* value);
+
+/* match, for memory safety: it reads nothing past the terminator of the
+   text, nor past a pattern's, and writes no slot but the four. */
+/*@
+  requires string(text);
+  requires a_pattern((proof_char*)pattern);
+  requires \valid(slots + (0 .. 3));
+  assigns slots[0 .. 3];
+*/
+static _Bool match(const proof_char* text, const proof_char* pattern, int32_t* slots);
+
+/* read_interval, for every buffer with a terminator at index 199 at the
+   latest, as fgets leaves the 200-byte line: it reads nothing past the
+   terminator, writes nothing but the first closing character after the
+   opening one (with the terminator), and leaves the interval as it was when
+   it returns false. */
+/*@
+  requires string(line) && length(line) <= 199;
+  requires \valid(line + (0 .. length(line)));
+  requires \valid(interval);
+  requires \separated(interval, line + (0 .. length(line)));
+  assigns line[1 .. length(line) - 1], *interval;
+  ensures untouched: \result == 0 ==>
+    interval->a == \old(interval->a) && interval->b == \old(interval->b) &&
+    interval->c == \old(interval->c) && interval->d == \old(interval->d) &&
+    interval->open == \old(interval->open) && interval->close == \old(interval->close);
+  ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
+    line[i] == \old(line[i]) ||
+    (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&
+     \forall integer j; 1 <= j < i ==> \old(line[j]) != ')' && \old(line[j]) != ']');
+*/
+_Bool read_interval(proof_char* line, struct Interval* interval);

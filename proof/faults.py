@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Known faults that the proof must catch, each a precise textual edit of one
 source file. `proof/run --faults` applies each to a fresh copy of src/ and
-requires the proof of that copy to fail; a fault whose text is not found
-exactly once stops the run, so that a changed source never lets a fault
-silently become a no-op.
+requires the proof of that copy to fail or to refuse the copy; a fault whose
+text is not found exactly once stops the run, so that a changed source never
+lets a fault silently become a no-op.
 
 usage: faults.py count | name N | apply N SOURCE_DIR   (N counts from 1)
 """
@@ -24,6 +24,31 @@ FAULTS = [
      "constexpr std::int32_t inf = 1000000000;", "constexpr std::int32_t inf = 2000000000;"),
     ("the 64-bit cast dropped from the order check", "ratspan_qx.cpp",
      "static_cast<long long>(a)*d <=", "a*d <="),
+    # Edits outside the text of the functions: only a proof of what the
+    # compiler reads sees them.
+    ("inf redefined by a macro after the constant", "ratspan_qx.cpp",
+     "constexpr std::int32_t inf = 1000000000;\n",
+     "constexpr std::int32_t inf = 1000000000;\n#define inf 2000000000\n"),
+    ("a comment ending in a backslash swallows the floor's step", "interval.cpp",
+     "    if (hi * d > c) {\n", "    if (hi * d > c) {  // one step down \\\n"),
+    ("`if` redefined to negate its condition", "interval.cpp",
+     "std::int32_t count_integers(const Interval& interval) {",
+     "#define if(x) if (!(x))\nstd::int32_t count_integers(const Interval& interval) {"),
+    ("main does not call check", "ratspan_qx.cpp", "    check(interval);\n\n", ""),
+    ("main counts before it checks", "ratspan_qx.cpp",
+     "    check(interval);\n\n    const std::int32_t count = count_integers(interval);\n",
+     "    const std::int32_t count = count_integers(interval);\n\n    check(interval);\n"),
+    ("NDEBUG left defined, so a release build drops the checks", "ratspan_qx.cpp",
+     "#undef NDEBUG\n", ""),
+    # The reader.
+    ("the scan starts at line + 2", "interval.cpp",
+     "char* end = line + 1;", "char* end = line + 2;"),
+    ("the white-space-only tail check dropped", "interval.cpp",
+     "    return *text == '\\0';\n", "    return true;\n"),
+    ("a digit bound off by one", "interval.cpp",
+     "ch >= '0' && ch <= '9'", "ch >= '0' && ch <= ':'"),
+    ("the saturation bound 2^30", "interval.cpp",
+     "std::int64_t{1} << 31", "std::int64_t{1} << 30"),
 ]
 
 

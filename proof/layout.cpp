@@ -15,6 +15,7 @@
 
 namespace extracted {
 using std::int32_t;
+using proof_char = char;  // the C spells char so, to prove it signed and unsigned
 #include "record.h"
 }  // namespace extracted
 

@@ -11,7 +11,7 @@ rules for the operations it allows (int and long long operands, the usual
 arithmetic conversions, an overflow goal for each + - * and unary -), and
 anything else stops it. Needs python3-z3 (Debian's /usr/bin/python3).
 
-usage: order_check.py SOURCE_DIR
+usage: order_check.py SOURCE_DIR   (exits 0 proven, 1 not, 3 refused, 2 error)
 """
 import os
 import re
@@ -22,7 +22,8 @@ import z3
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import extract  # noqa: E402
 
-RANGES = {"int": (-2**31, 2**31 - 1), "long long": (-2**63, 2**63 - 1), "char": (-128, 127)}
+# A char is taken over both signednesses at once.
+RANGES = {"int": (-2**31, 2**31 - 1), "long long": (-2**63, 2**63 - 1), "char": (-128, 255)}
 
 
 class Unsupported(Exception):
@@ -179,15 +180,18 @@ def main():
         sys.exit("usage: order_check.py SOURCE_DIR")
     sources = sys.argv[1]
     try:
-        fields = extract.record(f"{sources}/interval.hpp")
-        _, _, names, conditions = extract.check_conditions(f"{sources}/ratspan_qx.cpp", fields)
+        fields, _, _ = extract.interval_unit(sources, extract.read_hints())
+        _, _, names, conditions = extract.check_conditions(sources, fields)
     except extract.ShapeError as error:
         print(f"proof: the sources no longer have the shape the extraction expects\n  {error}")
+        sys.exit(3)
+    except OSError as error:
+        print(f"proof: {error}")
         sys.exit(2)
     order = conditions[extract.CHECK_NAMES.index("check_order")]
     # The binding names the record's members by position.
     variables, ranges = {}, []
-    for name, (kind, _) in zip(names, fields):
+    for name, (_, _, kind) in zip(names, fields):
         variables[name] = (z3.Int(name), "char" if kind == "char" else "int")
         low, high = RANGES["char" if kind == "char" else "int"]
         ranges += [low <= variables[name][0], variables[name][0] <= high]

@@ -10,10 +10,13 @@
 //
 // The count takes the ceiling of the left end and the floor of the right end
 // by truncating division and one correction step, then excludes an open end
-// that is an integer. Cost: constant. `bash proof/run` proves this function,
-// extracted from this file's text, with Frama-C's WP plug-in and z3: no
-// signed overflow, no division by zero, and the result is the number of
-// integers in the interval as proof/contracts.h states it without division.
+// that is an integer. Cost: constant. `bash proof/run` proves this function
+// and convert, extracted from this file as the preprocessor leaves it, with
+// Frama-C's WP plug-in, z3 and cvc4: for the count no signed overflow, no
+// division by zero, and the number of integers in the interval as
+// proof/contracts.h states it without division; for convert the saturated
+// value of the digits, read no further than the terminator. It runs the
+// reader on every line of up to 8 characters over an alphabet of each class.
 //
 // Tested by tables of cases, a stress test against 64-bit floor and ceiling
 // division and against enumeration, and a fuzz target over arbitrary lines.

@@ -3,12 +3,14 @@
 //
 // read_interval decodes a line in place; count_integers counts exactly, in
 // 32-bit integer arithmetic, in constant time. count_integers is proven by
-// `bash proof/run` (Frama-C's WP plug-in and z3, on its own text) for every
-// input within the bounds: no signed overflow, no division by zero, and the
-// number of integers in the interval. Both are also tested by tables of cases,
-// the count by a stress test against 64-bit floor and ceiling division and
-// against enumeration, and the reader is fuzzed with arbitrary bytes and
-// judged against a regular expression of the notation.
+// `bash proof/run` (Frama-C's WP plug-in with z3 and cvc4, on the text as
+// the preprocessor leaves it) for every input within the bounds: no signed
+// overflow, no division by zero, and the number of integers in the interval.
+// The same run proves the reader's conversion of a number exact and
+// enumerates the reader on every short line. Both are also tested by tables
+// of cases, the count by a stress test against 64-bit floor and ceiling
+// division and against enumeration, and the reader is fuzzed with arbitrary
+// bytes and judged against a regular expression of the notation.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,639 @@
+// The reader checked on every short line. Each line up to a given length over
+// two small alphabets goes through the real read_interval, as the tool's read
+// leaves it (the characters, then the terminator), and the verdict, the
+// Interval and the bytes left in the buffer are compared with
+// tests/notation.hpp's regular expression and with a reading of the values
+// written here from the grammar alone. Refused lines must leave the Interval
+// as it was; the buffer may change only at the closing character, to the
+// terminator; nothing past the terminator may be read.
+//
+// The first alphabet holds every class of the notation: both openings, both
+// closings, the digits 0 and 9 (both bounds of a digit test), a blank, both
+// signs, ',', '/' (just below '0') and ':' (just above '9', and outside the
+// notation). The second holds the other white space a number or the closing
+// character may follow, so that each character of a white-space test is met.
+// In both, '\n' may also be the last character, the one place the read leaves
+// it. Numbers stay short, so saturation is not reached here.
+//
+//   enumerate MAX_LENGTH    exit 0: all agree; 1: a disagreement, printed;
+//                           2: usage error; 3: no guarded buffer, no signal
+//                           handler or no report written
+//
+// Cost: one reader call a line; 529,730,890 lines up to length 8, about 12
+// times more with each further character. On 2 shared cores length 8 took
+// 10 to 20 s (20 to 25 s of CPU), length 9 140 s (275 s of CPU).
+//
+// Tested on the sources as they are, and on copies of them with injected
+// faults, each caught at the length given: the scan from the third character
+// (1, a read past the terminator), the scan's end test dropped (1), the tail
+// test replaced by true (6), either bound of the digit test off by one (5),
+// each white-space character but '\n' dropped from its test (6), a second ','
+// taken by both the scan and the tail (6), a wrong sign or digit value (6, 5),
+// a write in front of the line or into its tail (1, 3), the Interval written
+// before a refusal (2), an endless loop (6, after 30 s). Not caught, and
+// equivalent on such lines: '\n' dropped, since only a line's last character
+// is ever '\n', and the scan taking a second ',' while the tail does not, as
+// no pattern holds a second ',' for it to match.
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "interval.hpp"
+#include "notation.hpp"
+
+namespace {
+
+using i64 = std::int64_t;
+
+// The reader's buffer holds 200 bytes: at most 199 characters and the
+// terminator.
+constexpr int kLongest = 199;
+constexpr std::size_t kWindow = 200;
+
+struct Alphabet {
+    const char* shown;    // for the summary
+    std::string symbols;  // at any position
+    std::string last;     // at the last position: the symbols and the line end
+};
+
+const std::vector<Alphabet>& alphabets() {
+    static const std::vector<Alphabet> all = [] {
+        std::vector<Alphabet> list = {
+            {"( [ ) ] 0 9 space + - , / :", "([)]09 +-,/:", ""},
+            {"( ] 0 , \\t \\v \\f \\r", "(]0,\t\v\f\r", ""},
+        };
+        for (Alphabet& alphabet : list) {
+            alphabet.last = alphabet.symbols + '\n';
+        }
+        return list;
+    }();
+    return all;
+}
+
+// Every line up to this length, and every line one longer that opens with the
+// first character prefixes are judged with, is also judged whole by
+// notation::recognised and by the reading here: that tests on real lines the
+// facts the shortcut below rests on, that neither the first character nor what
+// follows the closing one changes a verdict.
+constexpr int kDirectUpTo = 5;
+
+bool is_closing(char ch) { return ch == ')' || ch == ']'; }
+
+// White space and digits as the "C" locale has them, written as sets rather
+// than as the reader's comparisons.
+bool is_white(char ch) { return ch != '\0' && std::strchr(" \t\n\v\f\r", ch) != nullptr; }
+
+int digit_value(char ch) {
+    static const char digits[] = "0123456789";
+    const char* found = ch == '\0' ? nullptr : std::strchr(digits, ch);
+    return found == nullptr ? -1 : static_cast<int>(found - digits);
+}
+
+// The values a line of the notation writes, read by recursive descent over
+// the grammar: the opening character, an end, ',', an end, white space, and
+// ')' or ']'; an end is a number, optionally '/' and a number; a number is
+// white space, an optional sign and one or more digits.
+struct Reading {
+    bool accepted = false;
+    i64 a = 0, b = 0, c = 0, d = 0;
+    int close_at = 0;  // where the closing character is
+};
+
+class Grammar {
+   public:
+    Grammar(const char* text, int size) : text_(text), size_(size) {}
+
+    Reading line() {
+        Reading reading;
+        if (size_ == 0) {
+            return reading;
+        }
+        at_ = 1;
+        if (!end(reading.a, reading.b) || !take(',') || !end(reading.c, reading.d)) {
+            return reading;
+        }
+        blanks();
+        if (at_ < size_ && is_closing(text_[at_])) {
+            reading.accepted = true;
+            reading.close_at = at_;
+        }
+        return reading;
+    }
+
+   private:
+    bool take(char ch) {
+        if (at_ < size_ && text_[at_] == ch) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+
+    void blanks() {
+        while (at_ < size_ && is_white(text_[at_])) {
+            ++at_;
+        }
+    }
+
+    // The value is exact in 64 bits up to a cap far beyond the 32-bit range,
+    // then clamped to it.
+    bool number(i64& value) {
+        blanks();
+        i64 sign = 1;
+        if (take('-')) {
+            sign = -1;
+        } else {
+            take('+');
+        }
+        const int first = at_;
+        i64 magnitude = 0;
+        for (; at_ < size_ && digit_value(text_[at_]) >= 0; ++at_) {
+            magnitude = std::min<i64>(magnitude * 10 + digit_value(text_[at_]), i64{1} << 40);
+        }
+        value = std::clamp<i64>(sign * magnitude, std::numeric_limits<std::int32_t>::min(),
+                                std::numeric_limits<std::int32_t>::max());
+        return at_ > first;
+    }
+
+    bool end(i64& numerator, i64& denominator) {
+        if (!number(numerator)) {
+            return false;
+        }
+        denominator = 1;
+        return !take('/') || number(denominator);
+    }
+
+    const char* text_;
+    int size_;
+    int at_ = 0;
+};
+
+// What every line that extends a prefix must give. The verdict of the regular
+// expression, "[\s\S]" end "," end space* "[)\]]" "[\s\S]*", is fixed by the
+// prefix that ends with the first ')' or ']' after the first character: no part
+// before "[)\]]" matches either of them, so that one must be the first, and
+// "[\s\S]*" takes any rest. A line with none is refused, and the first
+// character matches "[\s\S]" whatever it is. The reading here stops at the
+// closing character as well. So each such prefix is judged once, with the
+// alphabet's first symbol in front, and the reader still runs on every line
+// that extends it, with every first character.
+struct Decision {
+    bool decided = false;  // false: no closing character yet, so refused
+    bool accepted = false;
+    int close_at = 0;
+    Reading reading;
+};
+
+constexpr Interval kSentinel = {0x5eed0001, 0x5eed0002, 0x5eed0003, 0x5eed0004, '\x7f', '\x7f'};
+
+struct alignas(64) Worker {
+    char* guard = nullptr;  // an unreadable page right after the buffer
+    char line[kLongest + 1] = {};
+    int length = 0;  // of the lines of the current pass
+    const Alphabet* alphabet = nullptr;
+    i64 checked = 0;
+    i64 accepted = 0;
+    std::string failure;  // the first disagreement of the current chunk
+    std::atomic<std::uint64_t> progress{0};
+    std::atomic<bool> busy{false};
+    bool expected = false;  // the verdict the reader owes on the line in hand
+};
+
+long page_size = 4096;
+
+thread_local Worker* current = nullptr;
+
+std::string escaped(const char* bytes, int size) {
+    std::string out = "\"";
+    for (int i = 0; i < size; ++i) {
+        const char ch = bytes[i];
+        switch (ch) {
+            case '\0': out += "\\0"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\v': out += "\\v"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (ch >= ' ' && ch <= '~') {
+                    out += ch;
+                } else {
+                    static const char hex[] = "0123456789abcdef";
+                    const auto code = static_cast<unsigned char>(ch);
+                    out += {'\\', 'x', hex[code >> 4], hex[code & 15]};
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string shown(const Interval& iv) {
+    return "a=" + std::to_string(iv.a) + " b=" + std::to_string(iv.b) +
+           " c=" + std::to_string(iv.c) + " d=" + std::to_string(iv.d) +
+           " open=" + escaped(&iv.open, 1) + " close=" + escaped(&iv.close, 1);
+}
+
+std::string shown(const Reading& r, char open, char close) {
+    return "a=" + std::to_string(r.a) + " b=" + std::to_string(r.b) + " c=" + std::to_string(r.c) +
+           " d=" + std::to_string(r.d) + " open=" + escaped(&open, 1) +
+           " close=" + escaped(&close, 1);
+}
+
+bool same(const Interval& x, const Interval& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.open == y.open &&
+           x.close == y.close;
+}
+
+bool fail(Worker& w, const std::string& what) {
+    w.failure =
+        "on " + escaped(w.line, w.length) + " (length " + std::to_string(w.length) + "): " + what;
+    return false;
+}
+
+std::string said(bool accepted) { return accepted ? "accepted" : "refused"; }
+
+// Judges the prefix line[0 .. size), which ends with its first closing
+// character after the first.
+bool decide(Worker& w, int size, Decision& decision) {
+    w.line[0] = w.alphabet->symbols[0];
+    decision.decided = true;
+    decision.close_at = size - 1;
+    decision.accepted = notation::recognised(std::string(w.line, size));
+    decision.reading = Grammar(w.line, size).line();
+    if (decision.reading.accepted != decision.accepted ||
+        (decision.accepted && decision.reading.close_at != decision.close_at)) {
+        const int length = w.length;
+        w.length = size;
+        fail(w, "notation::recognised " + said(decision.accepted) + ", the grammar reading here " +
+                    said(decision.reading.accepted) +
+                    (decision.reading.accepted ? " with the closing character at " +
+                                                     std::to_string(decision.reading.close_at)
+                                               : std::string()));
+        w.length = length;
+        return false;
+    }
+    return true;
+}
+
+// Runs the reader on the line with each first character, in a copy whose
+// terminator is the last readable byte, so that a read or write past it
+// faults. The rest of a 200-byte window in front of it holds ')' and must
+// stay so.
+bool check(Worker& w, const Decision& decision) {
+    static const std::string poison(kWindow, ')');
+    const int n = w.length;
+    char* const buffer = w.guard - (n + 1);
+    char* const window = w.guard - kWindow;
+    const std::string& firsts = n == 1 ? w.alphabet->last : w.alphabet->symbols;
+    const bool expected = decision.decided && decision.accepted;
+    for (const char first : firsts) {
+        w.line[0] = first;
+        std::memcpy(buffer, w.line, static_cast<std::size_t>(n) + 1);
+        Interval interval = kSentinel;
+        w.expected = expected;
+        const bool accepted = read_interval(buffer, interval);
+        ++w.checked;
+        if (accepted != expected) {
+            return fail(w, "read_interval " +
+                               (accepted ? "accepted (" + shown(interval) + ")" : "refused") +
+                               ", notation::recognised " + said(expected));
+        }
+        if (accepted) {
+            ++w.accepted;
+            const Reading& r = decision.reading;
+            const char close = w.line[decision.close_at];
+            if (interval.a != r.a || interval.b != r.b || interval.c != r.c || interval.d != r.d ||
+                interval.open != first || interval.close != close) {
+                return fail(w, "read_interval gave " + shown(interval) +
+                                   ", the grammar reading here " + shown(r, first, close));
+            }
+        } else if (!same(interval, kSentinel)) {
+            return fail(w, "read_interval refused but changed the interval to " + shown(interval));
+        }
+        // The only byte the reader may change is the closing character, to the
+        // terminator: always when it accepts, and perhaps when it refuses.
+        const bool cleared = decision.decided && buffer[decision.close_at] == '\0';
+        bool kept = !accepted || cleared;
+        for (int i = 0; i <= n && kept; ++i) {
+            kept = buffer[i] == w.line[i] || (cleared && i == decision.close_at);
+        }
+        if (!kept) {
+            return fail(w, "read_interval " + said(accepted) + " and left the buffer as " +
+                               escaped(buffer, n + 1));
+        }
+        if (std::memcmp(window, poison.data(), static_cast<std::size_t>(buffer - window)) != 0) {
+            const char* const changed = std::mismatch(window, buffer, poison.data()).first;
+            return fail(w, "read_interval " + said(accepted) + " and wrote in front of the line: " +
+                               escaped(changed, static_cast<int>(buffer - changed)) +
+                               " where ')' were, ending just before it");
+        }
+        if (n <= kDirectUpTo || (n == kDirectUpTo + 1 && first == w.alphabet->symbols[0])) {
+            const bool direct = notation::recognised(std::string(w.line, n));
+            const Reading reading = Grammar(w.line, n).line();
+            if (direct != expected || reading.accepted != expected ||
+                (expected &&
+                 (reading.a != decision.reading.a || reading.b != decision.reading.b ||
+                  reading.c != decision.reading.c || reading.d != decision.reading.d))) {
+                return fail(w, "judged by its prefix as " + said(expected) +
+                                   ", but notation::recognised " + said(direct) +
+                                   " and the grammar reading here " + said(reading.accepted) +
+                                   " the whole line");
+            }
+        }
+    }
+    return true;
+}
+
+// Fills line[position ..] depth-first; the first `fixed` characters after the
+// first are the chunk's.
+// NOLINTNEXTLINE(misc-no-recursion): one level a character, at most 199
+bool walk(Worker& w, int position, const Decision& decision, const std::string& fixed) {
+    if (position == w.length) {
+        w.progress.store(w.progress.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return check(w, decision);
+    }
+    const std::string& symbols = position == w.length - 1 ? w.alphabet->last : w.alphabet->symbols;
+    for (const char ch : symbols) {
+        const std::size_t slot = static_cast<std::size_t>(position - 1);
+        if (slot < fixed.size() && ch != fixed[slot]) {
+            continue;
+        }
+        w.line[position] = ch;
+        if (!decision.decided && is_closing(ch)) {
+            Decision next;
+            if (!decide(w, position + 1, next) || !walk(w, position + 1, next, fixed)) {
+                return false;
+            }
+        } else if (!walk(w, position + 1, decision, fixed)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A crash or a hang inside the reader is reported from the thread it happens
+// on, which holds the line: only async-signal-safe calls here.
+void append(char* out, std::size_t& size, const char* text) {
+    for (; *text != '\0' && size < 1000; ++text) {
+        out[size++] = *text;
+    }
+}
+
+void on_signal(int signal, siginfo_t* info, void*) {
+    // Only the first thread to get here reports; the others wait for the exit.
+    static std::atomic_flag reporting = ATOMIC_FLAG_INIT;
+    if (reporting.test_and_set()) {
+        for (;;) {
+            pause();
+        }
+    }
+    char out[1024];
+    std::size_t size = 0;
+    Worker* const w = current;
+    if (w == nullptr) {
+        append(out, size, "enumerate: fatal signal outside the check\n");
+    } else {
+        const bool past = signal == SIGSEGV && w->guard != nullptr &&
+                          static_cast<char*>(info->si_addr) >= w->guard &&
+                          static_cast<char*>(info->si_addr) < w->guard + page_size;
+        append(out, size, "enumerate: disagreement on \"");
+        static const char hex[] = "0123456789abcdef";
+        for (int i = 0; i < w->length && i <= kLongest; ++i) {
+            const unsigned char ch = static_cast<unsigned char>(w->line[i]);
+            if (ch >= ' ' && ch <= '~' && ch != '"' && ch != '\\') {
+                out[size++] = static_cast<char>(ch);
+            } else {
+                const char code[5] = {'\\', 'x', hex[ch >> 4], hex[ch & 15], '\0'};
+                append(out, size, code);
+            }
+        }
+        char length[4] = {static_cast<char>('0' + w->length / 100 % 10),
+                          static_cast<char>('0' + w->length / 10 % 10),
+                          static_cast<char>('0' + w->length % 10), '\0'};
+        append(out, size, "\" (length ");
+        append(out, size, length + (w->length < 10 ? 2 : w->length < 100 ? 1 : 0));
+        append(out, size, "): read_interval ");
+        append(out, size,
+               signal == SIGUSR1 ? "did not return within 30 s"
+               : past            ? "read or wrote past the terminator"
+                                 : "crashed");
+        append(
+            out, size,
+            w->expected ? ", notation::recognised accepted\n" : ", notation::recognised refused\n");
+    }
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t written = write(STDOUT_FILENO, out + done, size - done);
+        if (written <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    _exit(1);
+}
+
+bool install_handlers() {
+    struct sigaction action = {};
+    action.sa_sigaction = on_signal;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGUSR1}) {
+        if (sigaction(signal, &action, nullptr) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Pass {
+    const Alphabet* alphabet;
+    int length;
+    std::vector<std::string> chunks;  // the characters after the first
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> first_failed{SIZE_MAX};
+    std::vector<std::string> failures;  // by chunk
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t running = 0;
+};
+
+// Splits by the second and third characters, so that the threads share the
+// work in many small pieces and the first disagreement is the same on every
+// run: the one of the earliest chunk.
+void split(Pass& pass) {
+    const int fixed = std::min(2, pass.length - 1);
+    pass.chunks = {""};
+    for (int position = 1; position <= fixed; ++position) {
+        const std::string& symbols =
+            position == pass.length - 1 ? pass.alphabet->last : pass.alphabet->symbols;
+        std::vector<std::string> longer;
+        for (const std::string& chunk : pass.chunks) {
+            for (const char ch : symbols) {
+                longer.push_back(chunk + ch);
+            }
+        }
+        pass.chunks = std::move(longer);
+    }
+    pass.failures.assign(pass.chunks.size(), "");
+}
+
+void work(Worker& w, Pass& pass) {
+    current = &w;
+    w.alphabet = pass.alphabet;
+    w.length = pass.length;
+    w.line[pass.length] = '\0';
+    std::memset(w.guard - kWindow, ')', kWindow);
+    for (;;) {
+        const std::size_t k = pass.next.fetch_add(1);
+        if (k >= pass.chunks.size() || k > pass.first_failed.load()) {
+            break;
+        }
+        if (!walk(w, 1, Decision{}, pass.chunks[k])) {
+            pass.failures[k] = w.failure;
+            std::size_t seen = pass.first_failed.load();
+            while (k < seen && !pass.first_failed.compare_exchange_weak(seen, k)) {
+            }
+        }
+    }
+    w.busy.store(false);
+    current = nullptr;
+    const std::lock_guard<std::mutex> lock(pass.mutex);
+    --pass.running;
+    pass.finished.notify_one();
+}
+
+// Runs one pass on all workers, and makes a worker whose line does not return
+// within 30 s report it.
+bool run(std::vector<std::unique_ptr<Worker>>& workers, Pass& pass, std::string& failure) {
+    split(pass);
+    pass.running = workers.size();
+    std::vector<std::thread> threads;
+    for (auto& w : workers) {
+        w->busy.store(true);
+        threads.emplace_back(work, std::ref(*w), std::ref(pass));
+    }
+    using clock = std::chrono::steady_clock;
+    std::vector<std::uint64_t> seen(workers.size(), 0);
+    std::vector<clock::time_point> since(workers.size(), clock::now());
+    std::unique_lock<std::mutex> lock(pass.mutex);
+    while (
+        !pass.finished.wait_for(lock, std::chrono::seconds(1), [&] { return pass.running == 0; })) {
+        for (std::size_t i = 0; i < workers.size(); ++i) {
+            const std::uint64_t progress = workers[i]->progress.load(std::memory_order_relaxed);
+            if (progress != seen[i]) {
+                seen[i] = progress;
+                since[i] = clock::now();
+            } else if (workers[i]->busy.load() &&
+                       clock::now() - since[i] > std::chrono::seconds(30)) {
+                pthread_kill(threads[i].native_handle(), SIGUSR1);
+            }
+        }
+    }
+    lock.unlock();
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const std::size_t k = pass.first_failed.load();
+    if (k != SIZE_MAX) {
+        failure = pass.failures[k];
+        return false;
+    }
+    return true;
+}
+
+std::string grouped(i64 value) {
+    std::string digits = std::to_string(value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    char* end = nullptr;
+    const long longest = argc == 2 ? std::strtol(argv[1], &end, 10) : 0;
+    if (argc != 2 || end == argv[1] || *end != '\0' || longest < 1 || longest > kLongest) {
+        // Exits 2 whether or not this reaches stderr.
+        (void)std::fprintf(stderr, "usage: enumerate MAX_LENGTH   (1 to %d)\n", kLongest);
+        return 2;
+    }
+    if (!install_handlers()) {
+        std::perror("enumerate: sigaction");
+        return 3;
+    }
+    const long page = sysconf(_SC_PAGESIZE);
+    page_size = page;
+    // As many threads as cores this process may run on.
+    cpu_set_t allowed;
+    const int usable =
+        sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+    const unsigned cores = std::max(
+        1u, usable > 0 ? static_cast<unsigned>(usable) : std::thread::hardware_concurrency());
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (unsigned i = 0; i < cores; ++i) {
+        void* pages = page <= 0 ? MAP_FAILED
+                                : mmap(nullptr, static_cast<std::size_t>(2 * page),
+                                       PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED || mprotect(static_cast<char*>(pages) + page,
+                                            static_cast<std::size_t>(page), PROT_NONE) != 0) {
+            std::perror("enumerate: guarded buffer");
+            return 3;
+        }
+        workers.push_back(std::make_unique<Worker>());
+        workers.back()->guard = static_cast<char*>(pages) + page;
+    }
+
+    std::string failure;
+    int reached = 0;
+    for (int length = 1; length <= longest && failure.empty(); ++length) {
+        for (const Alphabet& alphabet : alphabets()) {
+            Pass pass;
+            pass.alphabet = &alphabet;
+            pass.length = length;
+            if (!run(workers, pass, failure)) {
+                break;
+            }
+        }
+        reached = length;
+    }
+    i64 checked = 0;
+    i64 accepted = 0;
+    for (const auto& w : workers) {
+        checked += w->checked;
+        accepted += w->accepted;
+    }
+    std::printf(
+        "enumerate: %s lines of length 1 to %d checked, %s of them accepted%s; over %s, "
+        "and over %s, with \\n also last\n",
+        grouped(checked).c_str(), reached, grouped(accepted).c_str(),
+        failure.empty() ? "" : ", the last length in part", alphabets()[0].shown,
+        alphabets()[1].shown);
+    if (!failure.empty()) {
+        std::printf("enumerate: disagreement %s\n", failure.c_str());
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::perror("enumerate: stdout");
+        return 3;
+    }
+    return failure.empty() ? 0 : 1;
+}
