@@ -269,6 +269,25 @@ def parse_parameters(cursor):
         cursor.take(",")
 
 
+def parse_signature(cursor, declarations):
+    """A function's result type, name and parameters, and the signature as
+    its tokens spell it. A declaration, which ends in `;`, is added to
+    `declarations` and gives None; a definition leaves the cursor at its
+    body."""
+    start = cursor.position
+    result = parse_type(cursor)
+    name = cursor.take().text
+    cursor.take("(")
+    parameters = parse_parameters(cursor)
+    cursor.take(")")
+    signature = " ".join(token.text for token in cursor.tokens[start:cursor.position])
+    if cursor.peek() == ";":
+        cursor.take()
+        declarations.append(signature)
+        return None
+    return result, name, parameters, signature
+
+
 def parse_unit(tokens, where, allowed):
     """The declarations of a preprocessed unit: the record, the header's
     declarations, the anonymous namespace, tables, constants and function
@@ -329,17 +348,10 @@ def parse_unit(tokens, where, allowed):
         unit["constants"][name] = int(value.text)
 
     def function(in_namespace):
-        start = cursor.position
-        base, pointers, const, spelled = parse_type(cursor)
-        name = cursor.take().text
-        cursor.take("(")
-        parameters = parse_parameters(cursor)
-        cursor.take(")")
-        signature = " ".join(token.text for token in tokens[start:cursor.position])
-        if cursor.peek() == ";":
-            cursor.take()
-            unit["declarations"].append(signature)
+        parsed = parse_signature(cursor, unit["declarations"])
+        if parsed is None:
             return
+        (base, pointers, _, spelled), name, parameters, signature = parsed
         if name not in allowed:
             fail(cursor.here(), f"defines `{name}`, which the proof does not know")
         if name in unit["functions"]:
@@ -851,17 +863,10 @@ def parse_unit_qx(tokens, where):
                     fail(cursor.here(), "inf is not a decimal literal")
                 unit["inf"] = int(value.text)
             else:
-                start = cursor.position
-                parse_type(cursor)
-                name = cursor.take().text
-                cursor.take("(")
-                parse_parameters(cursor)
-                cursor.take(")")
-                signature = " ".join(token.text for token in tokens[start:cursor.position])
-                if cursor.peek() == ";":
-                    cursor.take()
-                    unit["declarations"].append(signature)
+                parsed = parse_signature(cursor, unit["declarations"])
+                if parsed is None:
                     continue
+                _, name, _, signature = parsed
                 if known.get(name) != signature or name in unit["bodies"] or (
                         in_namespace != (name != "main")):
                     fail(cursor.here(), f"defines `{signature}`, which the proof does not know")

@@ -243,6 +243,16 @@ std::optional<fs::path> reachable_copy(const Folder& folder) {
     return copy;
 }
 
+// In a child before it starts: the core-file limit raised as far as it goes,
+// or none at all.
+void set_core_limit(bool core_files_allowed) {
+    rlimit core{0, 0};
+    if (core_files_allowed && getrlimit(RLIMIT_CORE, &core) == 0) {
+        core.rlim_cur = core.rlim_max;
+    }
+    setrlimit(RLIMIT_CORE, &core);
+}
+
 Outcome run_in(const Folder& folder, const Launch& launch = {}) {
     const bool switch_user = launch.unprivileged && geteuid() == 0;
     const std::optional<User> user = switch_user ? unprivileged_user() : std::nullopt;
@@ -282,11 +292,7 @@ Outcome run_in(const Folder& folder, const Launch& launch = {}) {
     const pid_t child = fork();
     if (child == 0) {
         // The tool lowers its own limit; this shows that it does.
-        rlimit core{0, 0};
-        if (launch.core_files_allowed && getrlimit(RLIMIT_CORE, &core) == 0) {
-            core.rlim_cur = core.rlim_max;
-        }
-        setrlimit(RLIMIT_CORE, &core);
+        set_core_limit(launch.core_files_allowed);
         dup2(error_pipe[1], STDERR_FILENO);
         close(error_pipe[0]);
         close(error_pipe[1]);
@@ -583,11 +589,7 @@ TEST(Tool, RefusesAnOutputSymbolicallyLinkedToTheInput) {
 bool core_files_land_in(const Folder& folder) {
     const pid_t child = fork();
     if (child == 0) {
-        rlimit core{};
-        if (getrlimit(RLIMIT_CORE, &core) == 0) {
-            core.rlim_cur = core.rlim_max;
-            setrlimit(RLIMIT_CORE, &core);
-        }
+        set_core_limit(true);
         if (std::signal(SIGABRT, SIG_DFL) != SIG_ERR && chdir(folder.path().c_str()) == 0) {
             std::abort();
         }
