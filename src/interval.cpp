@@ -31,8 +31,9 @@ namespace {
 constexpr const char* patterns[4] = {"%d,%d", "%d/%d,%d", "%d,%d/%d", "%d/%d,%d/%d"};
 
 // White space as "%d" skips it in the "C" locale, whatever locale is set: the
-// blank, and '\t', '\n', '\v', '\f' and '\r', which C numbers 9 to 13.
-bool is_space(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+// blank, and '\t', '\n', '\v', '\f' and '\r', which C numbers 9 to 13. The
+// first test alone turns away digits and signs.
+bool is_space(char ch) { return ch <= ' ' && (ch == ' ' || (ch >= '\t' && ch <= '\r')); }
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
@@ -59,27 +60,29 @@ const char* convert(const char* text, std::int32_t& value) {
     return text;
 }
 
-// Matches the text against a pattern of "%d" conversions and literal
-// characters, filling one slot a conversion. Returns whether the whole pattern
-// matched with nothing but white space left over: text that "%d" would leave
-// unread, such as the ".5" of "2.5" or the "e9" of "2e9", would otherwise be
-// dropped and a different interval counted.
+// Matches the text against a pattern, filling one slot a conversion. Every
+// pattern is a "%d" conversion followed, until it ends, by one literal
+// character and another conversion, so a turn of the loop takes three of its
+// characters. Returns whether the whole pattern matched with nothing but
+// white space left over: text that "%d" would leave unread, such as the ".5"
+// of "2.5" or the "e9" of "2e9", would otherwise be dropped and a different
+// interval counted.
 bool match(const char* text, const char* pattern, std::int32_t* slots) {
-    for (; *pattern != '\0'; ++pattern) {
-        if (*pattern == '%') {
-            text = convert(text, *slots++);
-            if (text == nullptr) {
-                return false;
+    for (;; pattern += 3) {
+        text = convert(text, *slots++);
+        if (text == nullptr) {
+            return false;
+        }
+        if (pattern[2] == '\0') {
+            while (is_space(*text)) {
+                ++text;
             }
-            ++pattern;  // past the 'd'
-        } else if (*text++ != *pattern) {
+            return *text == '\0';
+        }
+        if (*text++ != pattern[2]) {
             return false;
         }
     }
-    while (is_space(*text)) {
-        ++text;
-    }
-    return *text == '\0';
 }
 
 }  // namespace
@@ -93,20 +96,24 @@ bool read_interval(char* line, Interval& interval) {
     int shape = 0;
     int weight = 1;
     char* end = line + 1;
-    for (; *end != ')' && *end != ']'; ++end) {
-        if (*end == '\0') {
-            return false;
-        }
-        if (*end == ',') {
-            if (weight == 2) {
+    // A digit, the commonest character, sorts above '/', as do ']' and none
+    // of the others the scan looks for, so it costs the scan a single test.
+    for (; *end > '/' ? *end != ']' : *end != ')'; ++end) {
+        if (*end <= '/') {
+            if (*end == '\0') {
                 return false;
             }
-            weight = 2;
-        } else if (*end == '/') {
-            if ((shape & weight) != 0) {
-                return false;
+            if (*end == ',') {
+                if (weight == 2) {
+                    return false;
+                }
+                weight = 2;
+            } else if (*end == '/') {
+                if ((shape & weight) != 0) {
+                    return false;
+                }
+                shape |= weight;
             }
-            shape |= weight;
         }
     }
     const char close = *end;
