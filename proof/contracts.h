@@ -232,11 +232,26 @@ static _Bool is_digit(proof_char ch);
 */
 static const proof_char* convert(const proof_char* text, int32_t* value);
 
+/* The form of a pattern that match reads: n conversions, for n from 2 to 4,
+   each "%d" followed by one literal character but the last, which ends the
+   string. match looks only at the character two places after each '%'. */
+/*@
+  predicate pattern_of{L}(proof_char* p, integer n) =
+    \valid_read(p + (0 .. 3 * n - 1)) && p[3 * n - 1] == 0 &&
+    p[2] != 0 && (n >= 3 ==> p[5] != 0) && (n >= 4 ==> p[8] != 0);
+  predicate a_pattern{L}(proof_char* p) =
+    pattern_of(p, 2) || pattern_of(p, 3) || pattern_of(p, 4);
+*/
+
+/* What the table of patterns holds, as proof/extract.py reads it from the
+   sources: claims that read_interval's proof proves, not assumptions. */
+#include "table_facts.h"
+
 /* match, for memory safety: it reads nothing past the terminator of the
    text, nor past a pattern's, and writes no slot but the four. */
 /*@
   requires string(text);
-  requires a_pattern((proof_char*)pattern);
+  requires pattern_form: a_pattern((proof_char*)pattern);
   requires \valid(slots + (0 .. 3));
   assigns slots[0 .. 3];
 */
@@ -252,6 +267,9 @@ static _Bool match(const proof_char* text, const proof_char* pattern, int32_t* s
   requires \valid(line + (0 .. length(line)));
   requires \valid(interval);
   requires \separated(interval, line + (0 .. length(line)));
+  // The line is main's own buffer, and the table is static storage: no
+  // character of the line is one of the table's.
+  requires \forall integer i; 0 <= i <= length(line) ==> apart_from_table(line + i);
   assigns line[1 .. length(line) - 1], *interval;
   ensures untouched: \result == 0 ==>
     interval->a == \old(interval->a) && interval->b == \old(interval->b) &&

@@ -40,8 +40,8 @@ pointers are patterns, and where a scan of each may stand); WP proves them
 like any other claim.
 
 usage: extract.py SOURCE_DIR OUTPUT_DIR
-writes OUTPUT_DIR/record.h, tables.h and code.c; exits 3 when the sources do
-not have the shape it knows (a refusal), 2 on any other error.
+writes OUTPUT_DIR/record.h, tables.h, table_facts.h and code.c; exits 3 when
+the sources do not have the shape it knows (a refusal), 2 on any other error.
 """
 import os
 import re
@@ -771,42 +771,31 @@ def interval_unit(sources, hints):
               for index, string in enumerate(strings)]
     tables.append(f"static const proof_char* const patterns[{len(strings)}] = {{"
                   + ", ".join(f"patterns_{index}" for index in range(len(strings))) + "};")
-    tables.append(pattern_predicates(strings))
-    return fields, "\n".join(tables) + "\n", "\n".join(code)
+    return fields, "\n".join(tables) + "\n", pattern_predicates(strings), "\n".join(code)
 
 
 def pattern_predicates(strings):
-    """ACSL facts about the table, derived from its strings: which pointers
-    are patterns, and where a scan that passes over a "%d" in two steps and
-    any other character in one can stand in each, with how many slots it has
-    passed. They are claims to prove (match's loop invariant uses them), not
-    assumptions."""
-    alternatives, places = [], []
+    """ACSL facts about the table, derived from its strings: each entry is
+    the string of its index, with no zero before its end and a zero there.
+    read_interval asserts them (a claim to prove from the table's
+    initialisation, not an assumption) before it hands a pattern to match."""
+    facts, forms = [], []
     for index, string in enumerate(strings):
-        text = string[1:-1]
+        text = bytes(string[1:-1], "ascii").decode("unicode_escape")
         name = f"patterns_{index}"
-        alternatives.append(f"p == (proof_char*){name}")
-        position, conversions, stops = 0, 0, []
-        while True:
-            stops.append(f"(at == (proof_char*){name} + {position} && slot == slots + {conversions})")
-            if position == len(text):
-                break
-            if text[position] == "%":
-                position += 2
-                conversions += 1
-            else:
-                position += 1
-        separator = " ||\n      "
-        places.append(f"(p == (proof_char*){name} ==>\n      {separator.join(stops)})")
-    longest = max(len(string) - 2 for string in strings)
-    text = "/*@\n  // A pointer to one of the patterns.\n"
-    text += f"  predicate a_pattern(proof_char* p) = {' || '.join(alternatives)};\n"
-    text += ("  // Where match's scan of pattern p may stand, and the slot it has come to,\n"
-             "  // when p is the pattern of each index.\n")
-    for index, place in enumerate(places):
-        text += (f"  predicate pattern_place_{index}(proof_char* p, proof_char* at,"
-                 f" int32_t* slots, int32_t* slot) =\n    {place};\n")
-    return text + f"  logic integer longest_pattern = {longest};\n*/\n"
+        forms.append(f"pattern_of((proof_char*){name}, {(len(text) + 1) // 3})")
+        facts.append(f"patterns[{index}] == patterns_{index}")
+        facts += [f"{name}[{i}] != 0" for i in range(len(text))]
+        facts.append(f"{name}[{len(text)}] == 0")
+    separator = " &&\n    "
+    apart = ", ".join(f"patterns_{index} + (0 .. {len(bytes(string[1:-1], 'ascii').decode('unicode_escape'))})"
+                      for index, string in enumerate(strings))
+    return ("/*@\n  // The table as written: each entry, character by character.\n"
+            f"  predicate table_as_written = {separator.join(facts)};\n"
+            "  // So each entry has the form match reads, with its number of conversions.\n"
+            f"  predicate table_forms = {' && '.join(forms)};\n"
+            "  // A character that is none of the table's.\n"
+            f"  predicate apart_from_table(proof_char* p) = \\separated(p, {apart});\n*/\n")
 
 
 def assertions(tokens, where):
@@ -1031,7 +1020,7 @@ def main():
     sources, output = sys.argv[1], sys.argv[2]
     try:
         hints = read_hints()
-        fields, tables, code = interval_unit(sources, hints)
+        fields, tables, facts, code = interval_unit(sources, hints)
         unit, opening, names, conditions = check_conditions(sources, fields)
         checks = check_functions(unit, opening, conditions)
         order = main_order(sources, fields)
@@ -1054,6 +1043,9 @@ def main():
     with open(f"{output}/tables.h", "w", encoding="utf-8") as out:
         out.write(generated.format("src/interval.cpp"))
         out.write(tables)
+    with open(f"{output}/table_facts.h", "w", encoding="utf-8") as out:
+        out.write(generated.format("src/interval.cpp"))
+        out.write(facts)
     with open(f"{output}/code.c", "w", encoding="utf-8") as out:
         out.write(generated.format("src/interval.cpp and src/ratspan_qx.cpp"))
         out.write(code + "\n" + checks)

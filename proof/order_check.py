@@ -180,7 +180,7 @@ def main():
         sys.exit("usage: order_check.py SOURCE_DIR")
     sources = sys.argv[1]
     try:
-        fields, _, _ = extract.interval_unit(sources, extract.read_hints())
+        fields, _, _, _ = extract.interval_unit(sources, extract.read_hints())
         _, _, names, conditions = extract.check_conditions(sources, fields)
     except extract.ShapeError as error:
         print(f"proof: the sources no longer have the shape the extraction expects\n  {error}")

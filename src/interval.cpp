@@ -109,10 +109,13 @@ bool read_interval(char* line, Interval& interval) {
                 }
                 weight = 2;
             } else if (*end == '/') {
-                if ((shape & weight) != 0) {
+                // Before the comma shape is 0 or 1, after it below 2 until
+                // the right end's '/': so it reaches the weight only when
+                // this end already has one.
+                if (shape >= weight) {
                     return false;
                 }
-                shape |= weight;
+                shape += weight;
             }
         }
     }
