@@ -17,6 +17,9 @@
 // proof/contracts.h states it without division; for convert the saturated
 // value of the digits, read no further than the terminator. It runs the
 // reader on every line of up to 8 characters over an alphabet of each class.
+// `bash proof/run --reader` proves that the reader reads nothing past the
+// line's terminator and writes nothing but the closing character, the slots
+// and the interval.
 //
 // Tested by tables of cases, a stress test against 64-bit floor and ceiling
 // division and against enumeration, and a fuzz target over arbitrary lines.
