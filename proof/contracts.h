@@ -232,13 +232,45 @@ static _Bool is_digit(proof_char ch);
 */
 static const proof_char* convert(const proof_char* text, int32_t* value);
 
+/* The alphabet of the notation: the characters that may stand between the
+   brackets of a line that the reader accepts. */
+/*@
+  // The literal characters of the notation between its numbers.
+  predicate literal_char(integer ch) = ch == ',' || ch == '/';
+  // The characters that may stand between the brackets of a line of the
+  // notation.
+  predicate notation_char(integer ch) =
+    space_char(ch) || digit_char(ch) || ch == '+' || ch == '-' || literal_char(ch);
+
+  // Each of s[from .. to-1] is one.
+  predicate notation_chars{L}(proof_char* s, integer from, integer to) =
+    \forall integer i; from <= i < to ==> notation_char(s[i]);
+  // The same, said of the characters' addresses. Runs read through
+  // different pointers into one string then meet without the prover having
+  // to find an index: it cannot find i - a for a read of (s + a)[i - a].
+  predicate notation_run{L}(proof_char* s, integer from, integer to) =
+    \forall proof_char* p; \base_addr(p) == \base_addr(s) && s + from <= p < s + to ==>
+      notation_char(*p);
+  // Two runs, one after the other, are one.
+  lemma notation_run_join{L}: \forall proof_char* s, integer from, a, b;
+    notation_run(s, from, a) && notation_run(s + a, 0, b - a) ==> notation_run(s, from, b);
+  // A run seen from one character further on.
+  lemma notation_run_shift{L}: \forall proof_char* s, integer a, b;
+    notation_run(s + 1, a, b) ==> notation_run(s, a + 1, b + 1);
+  lemma notation_run_chars{L}: \forall proof_char* s, integer a, b;
+    notation_run(s, a, b) ==> notation_chars(s, a, b);
+  // s[i] is ch at the label L: a contract can name a local's value at a
+  // label this way, where \at cannot.
+  predicate char_at{L}(proof_char* s, integer i, integer ch) = s[i] == ch;
+*/
+
 /* The form of a pattern that match reads: n conversions, for n from 2 to 4,
    each "%d" followed by one literal character but the last, which ends the
    string. match looks only at the character two places after each '%'. */
 /*@
   predicate pattern_of{L}(proof_char* p, integer n) =
     \valid_read(p + (0 .. 3 * n - 1)) && p[3 * n - 1] == 0 &&
-    p[2] != 0 && (n >= 3 ==> p[5] != 0) && (n >= 4 ==> p[8] != 0);
+    literal_char(p[2]) && (n >= 3 ==> literal_char(p[5])) && (n >= 4 ==> literal_char(p[8]));
   predicate a_pattern{L}(proof_char* p) =
     pattern_of(p, 2) || pattern_of(p, 3) || pattern_of(p, 4);
 */
@@ -247,13 +279,33 @@ static const proof_char* convert(const proof_char* text, int32_t* value);
    sources: claims that read_interval's proof proves, not assumptions. */
 #include "table_facts.h"
 
+/* A number of the grammar is made of notation characters. A lemma with a
+   body: its loop gives the prover each index in turn, which a lemma's
+   quantifier would leave it to find. */
+/*@ ghost
+  /@ requires \exists integer p; number(s, p, e);
+     assigns \nothing;
+     ensures notation_run(s, 0, e); @/
+  static void number_run(const proof_char* s, int64_t e) {
+    /@ loop invariant 0 <= i;
+       loop invariant notation_run(s, 0, i);
+       loop assigns i;
+       loop variant e - i; @/
+    for (int64_t i = 0; i < e; i++) {
+      /@ assert notation_char(s[i]); @/
+    }
+  }
+*/
+
 /* match, for memory safety: it reads nothing past the terminator of the
-   text, nor past a pattern's, and writes no slot but the four. */
+   text, nor past a pattern's, and writes no slot but the four. And when it
+   matches, the text is of the notation's alphabet. */
 /*@
   requires string(text);
   requires pattern_form: a_pattern((proof_char*)pattern);
   requires \valid(slots + (0 .. 3));
   assigns slots[0 .. 3];
+  ensures alphabet: \result != 0 ==> notation_run((proof_char*)text, 0, length((proof_char*)text));
 */
 static _Bool match(const proof_char* text, const proof_char* pattern, int32_t* slots);
 
@@ -261,7 +313,9 @@ static _Bool match(const proof_char* text, const proof_char* pattern, int32_t* s
    latest, as fgets leaves the 200-byte line: it reads nothing past the
    terminator, writes nothing but the first closing character after the
    opening one (with the terminator), and leaves the interval as it was when
-   it returns false. */
+   it returns false. When it returns true, the interval's brackets are the
+   line's first character and a closing one at some index e, and the line
+   between them, as it was on entry, is of the notation's alphabet. */
 /*@
   requires string(line) && length(line) <= 199;
   requires \valid(line + (0 .. length(line)));
@@ -275,6 +329,10 @@ static _Bool match(const proof_char* text, const proof_char* pattern, int32_t* s
     interval->a == \old(interval->a) && interval->b == \old(interval->b) &&
     interval->c == \old(interval->c) && interval->d == \old(interval->d) &&
     interval->open == \old(interval->open) && interval->close == \old(interval->close);
+  ensures alphabet: \result != 0 ==>
+    (interval->close == ')' || interval->close == ']') && interval->open == \old(line[0]) &&
+    \exists integer e; 1 <= e <= \old(length(line)) && char_at{Pre}(line, e, interval->close) &&
+      notation_chars{Pre}(line, 1, e);
   ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
     line[i] == \old(line[i]) ||
     (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&

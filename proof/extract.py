@@ -776,8 +776,8 @@ def interval_unit(sources, hints):
 
 def pattern_predicates(strings):
     """ACSL facts about the table, derived from its strings: each entry is
-    the string of its index, with no zero before its end and a zero there,
-    and so has the form that match reads. read_interval asserts them (a claim
+    the string of its index, character by character, with a zero at its
+    end, and so has the form that match reads. read_interval asserts them (a claim
     to prove from the table's initialisation, not an assumption) before it
     hands a pattern to match."""
     facts, forms, extents = [], [], []
@@ -786,7 +786,7 @@ def pattern_predicates(strings):
         name = f"patterns_{index}"
         forms.append(f"pattern_of((proof_char*){name}, {(len(text) + 1) // 3})")
         facts.append(f"patterns[{index}] == {name}")
-        facts += [f"{name}[{i}] != 0" for i in range(len(text))]
+        facts += [f"{name}[{i}] == {ord(ch)}" for i, ch in enumerate(text)]
         facts.append(f"{name}[{len(text)}] == 0")
         extents.append(f"{name} + (0 .. {len(text)})")
     separator = " &&\n    "

@@ -19,7 +19,8 @@
 // reader on every line of up to 8 characters over an alphabet of each class.
 // `bash proof/run --reader` proves that the reader reads nothing past the
 // line's terminator and writes nothing but the closing character, the slots
-// and the interval.
+// and the interval, and that a line it accepts has only digits, signs, ',',
+// '/' and white space between its brackets.
 //
 // Tested by tables of cases, a stress test against 64-bit floor and ceiling
 // division and against enumeration, and a fuzz target over arbitrary lines.
