@@ -777,9 +777,9 @@ def interval_unit(sources, hints):
 def pattern_predicates(strings):
     """ACSL facts about the table, derived from its strings: each entry is
     the string of its index, character by character, with a zero at its
-    end, and so has the form that match reads. read_interval asserts them (a claim
-    to prove from the table's initialisation, not an assumption) before it
-    hands a pattern to match."""
+    end, and so has the form that match reads. read_interval asserts them
+    (a claim to prove from the table's initialisation, not an assumption)
+    before it hands a pattern to match."""
     facts, forms, extents = [], [], []
     for index, string in enumerate(strings):
         text = bytes(string[1:-1], "ascii").decode("unicode_escape")
