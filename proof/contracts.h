@@ -257,6 +257,7 @@ static const proof_char* convert(const proof_char* text, int32_t* value);
   // A run seen from one character further on.
   lemma notation_run_shift{L}: \forall proof_char* s, integer a, b;
     notation_run(s + 1, a, b) ==> notation_run(s, a + 1, b + 1);
+  // And so one by index.
   lemma notation_run_chars{L}: \forall proof_char* s, integer a, b;
     notation_run(s, a, b) ==> notation_chars(s, a, b);
   // s[i] is ch at the label L: a contract can name a local's value at a
