@@ -310,7 +310,7 @@ bool check(Worker& w, const Decision& decision) {
         std::memcpy(buffer, w.line, static_cast<std::size_t>(n) + 1);
         Interval interval = kSentinel;
         w.expected = expected;
-        const bool accepted = read_interval(buffer, interval);
+        const bool accepted = read_interval(buffer, &interval);
         ++w.checked;
         if (accepted != expected) {
             return fail(w, "read_interval " +

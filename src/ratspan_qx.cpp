@@ -95,12 +95,12 @@ int main() {
     assert(line_read && "ratspan.in has a readable first line");
 
     Interval interval{};
-    const bool in_notation = read_interval(line, interval);
+    const bool in_notation = read_interval(line, &interval);
     assert(in_notation && "the first line of ratspan.in is in the interval notation");
 
     check(interval);
 
-    const std::int32_t count = count_integers(interval);
+    const std::int32_t count = count_integers(&interval);
 
     static_assert(std::is_same_v<std::int32_t, int>, "the count is printed with %d");
     // A full disk shows only when the buffer goes out, which fclose does, and

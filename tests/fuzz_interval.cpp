@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string as_read = line.get();  // up to the first zero byte
 
     Interval interval{};
-    const bool accepted = read_interval(line.get(), interval);
+    const bool accepted = read_interval(line.get(), &interval);
     if (accepted != notation::recognised(as_read)) {
         std::abort();
     }
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (interval.close != ')' && interval.close != ']') {
         std::abort();
     }
-    if (reference::countable(interval) && count_integers(interval) != reference::count(interval)) {
+    if (reference::countable(interval) && count_integers(&interval) != reference::count(interval)) {
         std::abort();
     }
     return 0;

@@ -127,15 +127,15 @@ std::string shown(const Interval& interval) {
 std::int32_t count_of(const char* text) {
     std::string line = text;
     Interval interval{};
-    EXPECT_TRUE(read_interval(line.data(), interval)) << text;
-    return count_integers(interval);
+    EXPECT_TRUE(read_interval(line.data(), &interval)) << text;
+    return count_integers(&interval);
 }
 
 TEST(Reader, DecodesLinesInTheNotation) {
     for (const auto& [text, expected] : in_notation) {
         std::string line = text;
         Interval interval{};
-        ASSERT_TRUE(read_interval(line.data(), interval)) << text;
+        ASSERT_TRUE(read_interval(line.data(), &interval)) << text;
         EXPECT_EQ(shown(interval), shown(expected)) << text;
     }
 }
@@ -144,7 +144,7 @@ TEST(Reader, TurnsAwayLinesOutsideTheNotation) {
     for (const char* text : outside_notation) {
         std::string line = text;
         Interval interval{};
-        EXPECT_FALSE(read_interval(line.data(), interval)) << '"' << text << '"';
+        EXPECT_FALSE(read_interval(line.data(), &interval)) << '"' << text << '"';
     }
 }
 
@@ -162,7 +162,7 @@ TEST(Reader, TablesAgreeWithTheGrammar) {
 TEST(Reader, OverwritesTheClosingCharacterOnly) {
     char line[] = "(1/2,3]]\n";
     Interval interval{};
-    ASSERT_TRUE(read_interval(line, interval));
+    ASSERT_TRUE(read_interval(line, &interval));
     EXPECT_EQ(0, std::memcmp(line, "(1/2,3\0]\n", sizeof line));
 }
 
@@ -170,9 +170,9 @@ TEST(Reader, NeverScansPastTheTerminator) {
     // A closing bracket that lies beyond the terminator must not be found.
     char line[] = {'[', '1', ',', '2', '\0', ']', '\0'};
     Interval interval{};
-    EXPECT_FALSE(read_interval(line, interval));
+    EXPECT_FALSE(read_interval(line, &interval));
     char second[] = {'[', '1', ',', '2', ']', '\0', '9'};
-    ASSERT_TRUE(read_interval(second, interval));
+    ASSERT_TRUE(read_interval(second, &interval));
     EXPECT_EQ(interval.c, 2);
 }
 

@@ -106,7 +106,7 @@ TEST(Stress, CountAgreesWithDivisionAndEnumeration) {
         const Interval iv = random.interval(i % 2 == 0);
         ASSERT_TRUE(reference::countable(iv)) << shown(iv);
         const i64 expected = reference::count(iv);
-        ASSERT_EQ(count_integers(iv), expected) << shown(iv);
+        ASSERT_EQ(count_integers(&iv), expected) << shown(iv);
         if (i64{iv.c} / iv.d - i64{iv.a} / iv.b <= 1000) {
             ASSERT_EQ(by_enumeration(iv), expected) << shown(iv);
         }
@@ -199,7 +199,7 @@ TEST(Stress, ReaderGivesBackWhatWasWritten) {
         const std::string original = line;
 
         Interval interval{};
-        ASSERT_TRUE(read_interval(line.data(), interval)) << original;
+        ASSERT_TRUE(read_interval(line.data(), &interval)) << original;
         EXPECT_EQ(shown(interval), shown(expected)) << original;
     }
 }
