@@ -17,25 +17,43 @@
 
 #include <stddef.h>
 
-// Indexed by shape: bit 0 is set when the left end is a fraction, bit 1 when
-// the right end is.
-static const char* const patterns[4] = {"%d,%d", "%d/%d,%d", "%d,%d/%d", "%d/%d,%d/%d"};
-
 // White space as "%d" skips it in the "C" locale, whatever locale is set.
+/*@ assigns \nothing;
+ @  ensures \result <==> space_char(ch); */
 static bool is_space(unsigned char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
+/*@ assigns \nothing;
+ @  ensures \result <==> digit_char(ch); */
 static bool is_digit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
 
+/*@ assigns \nothing;
+ @  ensures \result <==> closing_char(ch); */
 static bool is_closing(unsigned char ch) { return ch == ')' || ch == ']'; }
 
 // Converts one number: optional white space, optional sign, at least one
 // decimal digit. Returns where the number ends, or NULL when there is none.
+/*@
+ @ requires string(text);
+ @ requires \valid(value);
+ @ assigns *value;
+ @ ensures read_within: \result == \null ||
+ @  (\base_addr(\result) == \base_addr(text) && 0 < \result - text <= length(text));
+ @ ensures found_number: \result != \null ==> \exists integer p;
+ @  number(text, p, \result - text) && *value == number_value(text, p, \result - text);
+ @ ensures not_found: \result == \null ==> no_number(text) && *value == \old(*value);
+*/
 static const char* convert(const char* text, int32_t* value) {
+    /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
+     @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
+     @  loop invariant spaces(\at(text, Pre), 0, text - \at(text, Pre));
+     @  loop assigns text;
+     @  loop variant \at(text, Pre) + length(\at(text, Pre)) - text; */
     while (is_space((unsigned char)*text)) {
         ++text;
     }
+    //@ ghost const char* number_at = text;
     const bool negative = *text == '-';
     if (*text == '-' || *text == '+') {
         ++text;
@@ -44,8 +62,20 @@ static const char* convert(const char* text, int32_t* value) {
         return NULL;
     }
     // Held at 2^31 once reached, so that any number of digits cannot overflow.
+    //@ ghost const char* digits_at = text;
+    /*@ assert digits_from: digits_at - \at(text, Pre) ==
+     @    after_sign(\at(text, Pre), number_at - \at(text, Pre)); */
     const int64_t saturated = (int64_t)INT32_MAX + 1;
     int64_t magnitude = 0;
+    /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
+     @  loop invariant digits_at - \at(text, Pre) <= text - \at(text, Pre) <= length(\at(text, Pre));
+     @  loop invariant digits(\at(text, Pre), digits_at - \at(text, Pre), text - \at(text, Pre));
+     @  loop invariant 0 <= decimal(\at(text, Pre), digits_at - \at(text, Pre), text - \at(text, Pre));
+     @  loop invariant magnitude ==
+     @    (decimal(\at(text, Pre), digits_at - \at(text, Pre), text - \at(text, Pre)) < two_31 ?
+     @     decimal(\at(text, Pre), digits_at - \at(text, Pre), text - \at(text, Pre)) : two_31);
+     @  loop assigns text, magnitude;
+     @  loop variant \at(text, Pre) + length(\at(text, Pre)) - text; */
     while (is_digit((unsigned char)*text)) {
         magnitude = magnitude * 10 + ((unsigned char)*text - '0');
         if (magnitude > saturated) {
@@ -60,8 +90,28 @@ static const char* convert(const char* text, int32_t* value) {
     } else {
         *value = INT32_MAX;
     }
+    /*@ assert number_here:
+     @    number(\at(text, Pre), number_at - \at(text, Pre), text - \at(text, Pre)); */
     return text;
 }
+
+/* A number of the grammar is made of notation characters. A lemma with a
+   body: its loop gives the prover each index in turn, which a lemma's
+   quantifier would leave it to find. */
+/*@ ghost
+ @ /@ requires \exists integer p; number(s, p, e);
+ @   assigns \nothing;
+ @   ensures notation_run(s, 0, e); @/
+ @ static void number_run(const char* s, int64_t e) {
+ @  /@ loop invariant 0 <= i;
+ @     loop invariant notation_run(s, 0, i);
+ @     loop assigns i;
+ @     loop variant e - i; @/
+ @  for (int64_t i = 0; i < e; i++) {
+ @    /@ assert notation_char(s[i]); @/
+ @  }
+ @ }
+*/
 
 // Matches the text against a pattern, filling one slot a conversion. Every
 // pattern is a "%d" conversion followed, until it ends, by one literal
@@ -70,22 +120,52 @@ static const char* convert(const char* text, int32_t* value) {
 // white space left over: text that "%d" would leave unread, such as the ".5"
 // of "2.5" or the "e9" of "2e9", would otherwise be dropped and a different
 // interval counted.
+/*@
+ @ requires string(text);
+ @ requires pattern_form: a_pattern((char*)pattern);
+ @ requires \valid(slots + (0 .. 3));
+ @ assigns slots[0 .. 3];
+ @ ensures alphabet: \result ==> notation_run((char*)text, 0, length((char*)text));
+*/
 static bool match(const char* text, const char* pattern, int32_t* slots) {
+    /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
+     @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
+     @  loop invariant \base_addr(pattern) == \base_addr(\at(pattern, Pre));
+     @  loop invariant \base_addr(slots) == \base_addr(\at(slots, Pre));
+     @  loop invariant notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
+     @  loop invariant 0 <= slots - \at(slots, Pre);
+     @  loop invariant pattern - \at(pattern, Pre) == 3 * (slots - \at(slots, Pre));
+     @  loop invariant (pattern_of((char*)\at(pattern, Pre), 2) && slots - \at(slots, Pre) <= 1) ||
+     @                 (pattern_of((char*)\at(pattern, Pre), 3) && slots - \at(slots, Pre) <= 2) ||
+     @                 (pattern_of((char*)\at(pattern, Pre), 4) && slots - \at(slots, Pre) <= 3);
+     @  loop assigns text, pattern, slots, \at(slots, Pre)[0 .. 3];
+     @  loop variant 3 - (slots - \at(slots, Pre)); */
     for (;; pattern += 3) {
+        //@ ghost const char* turn_at = text;
         text = convert(text, slots);
         if (text == NULL) {
             return false;
         }
+        //@ ghost number_run(turn_at, text - turn_at);
+        //@ assert turns_chars: notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
         ++slots;
         if (pattern[2] == '\0') {
+            /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
+             @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
+             @  loop invariant notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
+             @  loop assigns text;
+             @  loop variant length(\at(text, Pre)) - (text - \at(text, Pre)); */
             while (is_space((unsigned char)*text)) {
                 ++text;
             }
             return *text == '\0';
         }
+        //@ assert literal: literal_char(pattern[2]);
         if (*text != pattern[2]) {
             return false;
         }
+        /*@ assert with_literal:
+         @    notation_run((char*)\at(text, Pre), 0, text + 1 - \at(text, Pre)); */
         ++text;
     }
 }
@@ -99,6 +179,14 @@ bool read_interval(char* line, Interval* interval) {
     int shape = 0;
     int weight = 1;
     char* end = line + 1;
+    /*@ loop invariant \base_addr(end) == \base_addr(line);
+     @  loop invariant 1 <= end - line <= length(line);
+     @  loop invariant \forall integer j; 1 <= j < end - line ==> line[j] != ')' && line[j] != ']';
+     @  loop invariant 0 <= shape <= 3;
+     @  loop invariant weight == 1 || weight == 2;
+     @  loop invariant weight == 1 ==> shape <= 1;
+     @  loop assigns end, shape, weight;
+     @  loop variant length(line) - (end - line); */
     while (!is_closing((unsigned char)*end)) {
         if (*end == '\0') {
             return false;
@@ -122,10 +210,30 @@ bool read_interval(char* line, Interval* interval) {
     const char close = *end;
     *end = '\0';
 
+    //@ assert text_ends: length(line + 1) == end - (line + 1);
+    // Indexed by shape: bit 0 is set when the left end is a fraction, bit 1
+    // when the right end is.
+    const char* const patterns[4] = {"%d,%d", "%d/%d,%d", "%d,%d/%d", "%d/%d,%d/%d"};
     int32_t slots[4] = {0, 0, 0, 0};
+    /*@ assert table: pattern_of((char*)patterns[0], 2) && pattern_of((char*)patterns[1], 3) &&
+     @    pattern_of((char*)patterns[2], 3) && pattern_of((char*)patterns[3], 4); */
+    // The table's entry for each shape, one case at a time.
+    /*@ ghost
+     @ if (shape == 0) {
+     @  /@ assert pattern_of((char*)patterns[shape], 2); @/
+     @ } else if (shape == 1 || shape == 2) {
+     @  /@ assert pattern_of((char*)patterns[shape], 3); @/
+     @ } else {
+     @  /@ assert pattern_of((char*)patterns[shape], 4); @/
+     @ }
+    */
     if (!match(line + 1, patterns[shape], slots)) {
         return false;
     }
+    //@ assert read_chars: notation_run(line + 1, 0, end - (line + 1));
+    //@ assert here_chars: notation_chars(line, 1, end - line);
+    //@ assert entry_chars: notation_chars{Pre}(line, 1, end - line);
+    //@ assert entry_close: char_at{Pre}(line, end - line, close);
     const int left_is_fraction = shape & 1;
     const int right_is_fraction = shape >> 1;
     interval->a = slots[0];
@@ -149,10 +257,12 @@ int32_t count_integers(const Interval* interval) {
     if (lo * b < a) {
         ++lo;
     }
+    //@ assert left_end_taken_in: first_integer(lo, a, b, '[');
     int32_t hi = c / d;
     if (hi * d > c) {
         --hi;
     }
+    //@ assert right_end_taken_in: last_integer(hi, c, d, ']');
     // An end is an integer exactly when its numerator equals the product, so
     // 4/2 counts as the integer 2 without being reduced.
     if (interval->open == '(' && lo * b == a) {
@@ -161,5 +271,7 @@ int32_t count_integers(const Interval* interval) {
     if (interval->close == ')' && hi * d == c) {
         --hi;
     }
+    //@ assert right_end: last_integer(hi, c, d, interval->close);
+    //@ assert left_end: first_integer(lo, a, b, interval->open);
     return hi < lo ? 0 : hi - lo + 1;
 }

@@ -9,6 +9,8 @@
 #include <stdbool.h>
 #include <stdint.h>
 
+#include "interval_logic.hpp"
+
 typedef struct Interval {
     int32_t a;   // left end a/b, as written: never reduced
     int32_t b;   // 1 where the left end is a plain integer
@@ -26,11 +28,44 @@ typedef struct Interval {
 // white space between the last number and the closing character. Numbers
 // beyond the 32-bit range saturate to its nearest bound. Everything after the
 // closing character is ignored.
+/*@
+ @ requires string(line) && length(line) <= 199;
+ @ requires \valid(line + (0 .. length(line)));
+ @ requires \valid(interval);
+ @ requires \separated(interval, line + (0 .. length(line)));
+ @ assigns line[1 .. length(line) - 1], *interval;
+ @ ensures untouched: \result == 0 ==>
+ @  interval->a == \old(interval->a) && interval->b == \old(interval->b) &&
+ @  interval->c == \old(interval->c) && interval->d == \old(interval->d) &&
+ @  interval->open == \old(interval->open) && interval->close == \old(interval->close);
+ @ ensures alphabet: \result != 0 ==>
+ @  (interval->close == ')' || interval->close == ']') && interval->open == \old(line[0]) &&
+ @  \exists integer e; 1 <= e <= \old(length(line)) && char_at{Pre}(line, e, interval->close) &&
+ @    notation_chars{Pre}(line, 1, e);
+ @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
+ @  line[i] == \old(line[i]) ||
+ @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&
+ @   \forall integer j; 1 <= j < i ==> \old(line[j]) != ')' && \old(line[j]) != ']');
+*/
 bool read_interval(char* line, Interval* interval);
 
 // The number of integers in the interval; never negative. Exact, and free of
 // overflow, whenever 1 <= b, d <= 10^9 and |a|, |c| <= 10^9: the left end is
 // left out when open is '(' and taken in for any other character, the right
 // end left out when close is ')'. The ends need not be in order (the count is
-// then 0), nor the characters be brackets.
+// then 0), nor the characters be brackets. Stated without division: the
+// first integer is the one n with n*b >= a > (n-1)*b (n*b > a >= (n-1)*b when
+// the left end is left out), the last the one m with m*d <= c < (m+1)*d
+// (m*d < c <= (m+1)*d), and the count max(0, m - n + 1).
+/*@
+ @ requires \valid_read(interval);
+ @ requires 1 <= interval->b <= 1000000000 && 1 <= interval->d <= 1000000000;
+ @ requires -1000000000 <= interval->a <= 1000000000 && -1000000000 <= interval->c <= 1000000000;
+ @ assigns \nothing;
+ @ ensures \exists integer lo, hi;
+ @  first_integer(lo, interval->a, interval->b, interval->open) &&
+ @  last_integer(hi, interval->c, interval->d, interval->close) &&
+ @  // max(0, hi - lo + 1), written out: z3 is much slower with \max.
+ @  \result == (hi - lo + 1 >= 0 ? hi - lo + 1 : 0);
+*/
 int32_t count_integers(const Interval* interval);
