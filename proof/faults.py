@@ -1,16 +1,20 @@
 #!/usr/bin/python3
-"""Known faults that the proof must catch, each a precise textual edit of one
-source file. `proof/run --faults` applies each to a fresh copy of src/ and
-requires the proof of that copy to fail or to refuse the copy; a fault whose
-text is not found exactly once stops the run, so that a changed source never
-lets a fault silently become a no-op.
+"""Known faults that the proof must catch, and harmless edits that it must
+still prove, each a precise textual edit of one source file. `proof/run
+--faults` applies each to a fresh copy of src/ and requires the proof of a
+fault's copy to fail or to refuse it, and the proof of a harmless edit's copy
+to succeed; an edit whose text is not found exactly once stops the run, so
+that a changed source never lets an edit silently become a no-op.
 
-usage: faults.py count | name N | apply N SOURCE_DIR   (N counts from 1)
+usage: faults.py count KIND | name KIND N | apply KIND N SOURCE_DIR
+       (KIND is fault or control; N counts from 1)
 """
 import sys
 
-# (what the fault is, file under src/, the text replaced, its replacement)
+# (what the fault is, file under src/, then each text replaced and its
+# replacement)
 FAULTS = [
+    # The count.
     ("a correction step dropped (left end)", "interval.cpp",
      "    if (lo * b < a) {\n        ++lo;\n    }\n", ""),
     ("<= for < in a correction (left end)", "interval.cpp",
@@ -18,12 +22,15 @@ FAULTS = [
     (">= for > in a correction (right end)", "interval.cpp",
      "if (hi * d > c) {", "if (hi * d >= c) {"),
     ("the open-end step skipped (left end)", "interval.cpp",
-     "    if (open == '(' && lo * b == a) {\n        ++lo;\n    }\n",
-     "    if (open == '(' && lo * b == a) {\n    }\n"),
+     "    if (interval->open == '(' && lo * b == a) {\n        ++lo;\n    }\n",
+     "    if (interval->open == '(' && lo * b == a) {\n    }\n"),
+    # The checks.
     ("the bounds widened to 2*10^9", "ratspan_qx.cpp",
      "constexpr std::int32_t inf = 1000000000;", "constexpr std::int32_t inf = 2000000000;"),
     ("the 64-bit cast dropped from the order check", "ratspan_qx.cpp",
      "static_cast<long long>(a)*d <=", "a*d <="),
+    ("the range bound of b written inf + 1", "ratspan_qx.cpp",
+     "1 <= b && b <= inf &&", "1 <= b && b <= inf + 1 &&"),
     # Edits outside the text of the functions: only a proof of what the
     # compiler reads sees them.
     ("inf redefined by a macro after the constant", "ratspan_qx.cpp",
@@ -32,46 +39,82 @@ FAULTS = [
     ("a comment ending in a backslash swallows the floor's step", "interval.cpp",
      "    if (hi * d > c) {\n", "    if (hi * d > c) {  // one step down \\\n"),
     ("`if` redefined to negate its condition", "interval.cpp",
-     "std::int32_t count_integers(const Interval& interval) {",
-     "#define if(x) if (!(x))\nstd::int32_t count_integers(const Interval& interval) {"),
+     "int32_t count_integers(const Interval* interval) {",
+     "#define if(x) if (!(x))\nint32_t count_integers(const Interval* interval) {"),
+    ("the count compiled differently as C++", "interval.cpp",
+     "    return hi < lo ? 0 : hi - lo + 1;\n",
+     "#ifdef __cplusplus\n    return hi < lo ? 0 : hi - lo;\n#else\n"
+     "    return hi < lo ? 0 : hi - lo + 1;\n#endif\n"),
     ("main does not call check", "ratspan_qx.cpp", "    check(interval);\n\n", ""),
     ("main counts before it checks", "ratspan_qx.cpp",
-     "    check(interval);\n\n    const std::int32_t count = count_integers(interval);\n",
-     "    const std::int32_t count = count_integers(interval);\n\n    check(interval);\n"),
+     "    check(interval);\n\n    const std::int32_t count = count_integers(&interval);\n",
+     "    const std::int32_t count = count_integers(&interval);\n\n    check(interval);\n"),
     ("NDEBUG left defined, so a release build drops the checks", "ratspan_qx.cpp",
      "#undef NDEBUG\n", ""),
     # The reader.
     ("the scan starts at line + 2", "interval.cpp",
      "char* end = line + 1;", "char* end = line + 2;"),
     ("the white-space-only tail check dropped", "interval.cpp",
-     "    return *text == '\\0';\n", "    return true;\n"),
+     "            return *text == '\\0';\n", "            return true;\n"),
     ("a digit bound off by one", "interval.cpp",
      "ch >= '0' && ch <= '9'", "ch >= '0' && ch <= ':'"),
     ("the saturation bound 2^30", "interval.cpp",
-     "std::int64_t{1} << 31", "std::int64_t{1} << 30"),
+     "const int64_t saturated = (int64_t)INT32_MAX + 1;",
+     "const int64_t saturated = (int64_t)INT32_MAX / 2 + 1;"),
+    ("the fourth slot taken from slot 2", "interval.cpp",
+     "interval->d = right_is_fraction != 0 ? slots[shape] : 1;",
+     "interval->d = right_is_fraction != 0 ? slots[2] : 1;"),
+    ("the white space before the closing character limited to four blanks", "interval.cpp",
+     "        if (pattern[2] == '\\0') {\n",
+     "        if (pattern[2] == '\\0') {\n            const char* const tail = text;\n",
+     "            while (is_space((unsigned char)*text)) {\n",
+     "            while (is_space((unsigned char)*text) && text - tail < 4) {\n"),
+]
+
+# Edits that change nothing the proof claims: each must still prove.
+CONTROLS = [
+    ("a local renamed, in the code and in its annotations", "interval.cpp",
+     None, ("magnitude", "digits_value")),
+    ("match's loop written as a while loop", "interval.cpp",
+     "    for (;; pattern += 3) {\n", "    while (true) {\n",
+     "        ++text;\n    }\n}\n", "        ++text;\n        pattern += 3;\n    }\n}\n"),
 ]
 
 
 def main():
-    if len(sys.argv) >= 2 and sys.argv[1] == "count":
-        print(len(FAULTS))
+    usage = __doc__.split("\n\n")[1]
+    if len(sys.argv) < 3 or sys.argv[2] not in ("fault", "control"):
+        sys.exit(usage)
+    edits = FAULTS if sys.argv[2] == "fault" else CONTROLS
+    if sys.argv[1] == "count" and len(sys.argv) == 3:
+        print(len(edits))
         return
-    if len(sys.argv) < 3 or not sys.argv[2].isdigit() or not 1 <= int(sys.argv[2]) <= len(FAULTS):
-        sys.exit(__doc__.split("\n\n")[1])
-    name, file, old, new = FAULTS[int(sys.argv[2]) - 1]
-    if sys.argv[1] == "name" and len(sys.argv) == 3:
+    if len(sys.argv) < 4 or not sys.argv[3].isdigit() or not 1 <= int(sys.argv[3]) <= len(edits):
+        sys.exit(usage)
+    name, file, *replacements = edits[int(sys.argv[3]) - 1]
+    if sys.argv[1] == "name" and len(sys.argv) == 4:
         print(name)
         return
-    if sys.argv[1] != "apply" or len(sys.argv) != 4:
-        sys.exit(__doc__.split("\n\n")[1])
-    path = f"{sys.argv[3]}/{file}"
+    if sys.argv[1] != "apply" or len(sys.argv) != 5:
+        sys.exit(usage)
+    path = f"{sys.argv[4]}/{file}"
     with open(path, encoding="utf-8") as source:
         text = source.read()
-    found = text.count(old)
-    if found != 1:
-        sys.exit(f"fault '{name}': expected its text once in {file}, found it {found} times")
+    if replacements[0] is None:
+        # A rename: every mention of the name, and the name must be there.
+        before, after = replacements[1]
+        if before not in text or after in text:
+            sys.exit(f"edit '{name}': cannot rename {before} to {after} in {file}")
+        text = text.replace(before, after)
+    for old, new in zip(replacements[0::2], replacements[1::2]):
+        if old is None:
+            continue
+        found = text.count(old)
+        if found != 1:
+            sys.exit(f"edit '{name}': expected its text once in {file}, found it {found} times")
+        text = text.replace(old, new)
     with open(path, "w", encoding="utf-8") as source:
-        source.write(text.replace(old, new))
+        source.write(text)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 // by way of a ratspan.out that is the same file.
 //
 // Tested end to end on the release binary, one fresh folder a case.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,12 @@ namespace {
 
 // The bound on denominators and on the magnitude of numerators.
 constexpr std::int32_t inf = 1000000000;
+
+// The reader and the count are proven for these integer rules, which C and C++
+// share for the operations they use: the compiler must have them too.
+static_assert(std::is_same_v<std::int32_t, int> && sizeof(long long) == 8 && CHAR_BIT == 8,
+              "int is 32 bits, long long 64 and char 8, as the proof reads them");
+static_assert(-7 / 2 == -3 && 7 / -2 == -3, "division truncates toward zero");
 
 // Each check is an assertion of its own, so that the report tells which one
 // failed; they run in this order and the first failure ends the run.
