@@ -1,0 +1,207 @@
+#!/usr/bin/python3
+"""The self-test of proof/checks.py: puts each case below into a fresh copy
+of src/ and requires checks.py to give the case's exit status and to name
+the claim or the shape at fault. The faults show that each claim can fail
+and that main's order is guarded; the controls, harmless edits among them,
+must prove. An edit whose text is not found exactly once stops the test, so
+that a changed source never turns a case into a no-op.
+
+Until interval.hpp states count_integers' contract, each copy gets the
+contract below. Cost: about 25 runs of checks.py, run in parallel, a few
+seconds in all. Needs what checks.py needs, and clang-format for one control.
+
+usage: checks_test.py   (exit 0 when every case gives its status)
+"""
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DECLARATION = "int32_t count_integers(const Interval* interval);"
+CONTRACT = """/*@ requires \\valid_read(interval);
+    requires 1 <= interval->b <= 1000000000 && 1 <= interval->d <= 1000000000;
+    requires -1000000000 <= interval->a <= 1000000000 && -1000000000 <= interval->c <= 1000000000;
+    assigns \\nothing;
+    ensures \\result >= 0;
+*/
+"""
+CLAIMS = 7
+
+
+def replace(file, old, new):
+    def edit(folder):
+        text = read(folder, file)
+        if text.count(old) != 1:
+            sys.exit(f"{file}: expected {old!r} once, found it {text.count(old)} times")
+        write(folder, file, text.replace(old, new))
+    return edit
+
+
+def rename(word, new):
+    def edit(folder):
+        text = read(folder, "ratspan_qx.cpp")
+        if not re.search(rf"\b{word}\b", text):
+            sys.exit(f"ratspan_qx.cpp: no {word} to rename")
+        write(folder, "ratspan_qx.cpp", re.sub(rf"\b{word}\b", new, text))
+    return edit
+
+
+def contract(change):
+    """An edit of the /*@ ... */ text just above count_integers' declaration."""
+    def edit(folder):
+        before, _, after = read(folder, "interval.hpp").partition(DECLARATION)
+        start = before.rindex("/*@")
+        end = before.index("*/", start) + 2
+        write(folder, "interval.hpp",
+              before[:start] + change(before[start:end]) + before[end:] + DECLARATION + after)
+    return edit
+
+
+def clang_format(folder):
+    style = "{BasedOnStyle: Google, IndentWidth: 4, ColumnLimit: 80}"
+    subprocess.run(["clang-format", f"--style={style}", "-i",
+                    os.path.join(folder, "ratspan_qx.cpp"), os.path.join(folder, "interval.hpp")],
+                   check=True)
+
+
+def read(folder, file):
+    with open(os.path.join(folder, file), encoding="utf-8") as source:
+        return source.read()
+
+
+def write(folder, file, text):
+    with open(os.path.join(folder, file), "w", encoding="utf-8") as source:
+        source.write(text)
+
+
+RANGE = "assert(1 <= b && b <= inf && 1 <= d && d <= inf && -inf <= a && a <= inf"
+CHECK_THEN_COUNT = "    check(interval);\n\n    const std::int32_t count = count_integers(&interval);\n"
+
+# (what the case is, its edits, the exit status, what the output must say)
+CASES = [
+    ("unchanged", [], 0, "order: main reads"),
+    ("locals of main renamed", [rename("line", "text"), rename("in_notation", "decoded")],
+     0, "order: main reads"),
+    ("comments and blank lines added", [
+        replace("ratspan_qx.cpp", "    check(interval);\n",
+                "    check(interval);\n    // From here on the count is exact.\n\n"),
+        replace("ratspan_qx.cpp", "    // clang-format off\n",
+                "\n    // clang-format off\n    // Range, order, brackets.\n")],
+     0, "order: main reads"),
+    ("reformatted by clang-format with 80 columns", [clang_format], 0, "order: main reads"),
+    ("the contract with @ leaders and a named clause",
+     [contract(lambda text: text.replace("\n    requires 1", "\n  @ requires denominators: 1")
+               .replace("\n    ", "\n  @ "))], 0, "order: main reads"),
+
+    ("the bounds widened to 2*10^9",
+     [replace("ratspan_qx.cpp", "std::int32_t inf = 1000000000;", "std::int32_t inf = 2000000000;")],
+     1, "NOT PROVED: range: holds exactly"),
+    ("inf redefined by a macro after the constant",
+     [replace("ratspan_qx.cpp", "std::int32_t inf = 1000000000;\n",
+              "std::int32_t inf = 1000000000;\n#define inf 2000000000\n")],
+     1, "NOT PROVED: range: holds exactly"),
+    ("the range bound of b written inf + 1",
+     [replace("ratspan_qx.cpp", "b <= inf &&", "b <= inf + 1 &&")],
+     1, "NOT PROVED: range: holds exactly"),
+    ("a range test that overflows", [replace("ratspan_qx.cpp", "a <= inf &&", "a + inf <= 2 * inf &&")],
+     1, "NOT PROVED: range: no operation overflows"),
+    ("the 64-bit cast dropped from the order check",
+     [replace("ratspan_qx.cpp", "static_cast<long long>(a)*d <=", "a*d <=")],
+     1, "NOT PROVED: order: no operation overflows"),
+    ("the order check multiplies by the wrong denominator",
+     [replace("ratspan_qx.cpp", "static_cast<long long>(c)*b", "static_cast<long long>(c)*d")],
+     1, "NOT PROVED: order: with b, d >= 1"),
+    ("'{' taken for an opening bracket", [replace("ratspan_qx.cpp", "open == '['", "open == '{'")],
+     1, "NOT PROVED: brackets: hold exactly"),
+    ("a bracket test that overflows",
+     [replace("ratspan_qx.cpp", "open == '('", "(open - '(') * inf == 0")],
+     1, "NOT PROVED: brackets: no operation overflows"),
+    ("the count requires what no check gives",
+     [contract(lambda text: text.replace("*/", "requires interval->close == ']';\n*/"))],
+     1, "NOT PROVED: the three give count_integers' precondition"),
+    ("Interval's first two members swapped",
+     [replace("interval.hpp", "    int32_t a;   // left end a/b, as written: never reduced\n"
+              "    int32_t b;   // 1 where the left end is a plain integer\n",
+              "    int32_t b;\n    int32_t a;\n")],
+     1, "NOT PROVED: range: holds exactly"),
+
+    ("main does not call check", [replace("ratspan_qx.cpp", "    check(interval);\n\n", "")],
+     3, "main does not read the line"),
+    ("main counts before it checks",
+     [replace("ratspan_qx.cpp", CHECK_THEN_COUNT,
+              "    const std::int32_t count = count_integers(&interval);\n\n    check(interval);\n")],
+     3, "main does not read the line"),
+    ("NDEBUG left defined, so a release build drops the checks",
+     [replace("ratspan_qx.cpp", "#undef NDEBUG\n", "")], 3, "NDEBUG is defined"),
+    ("a statement between check and the count",
+     [replace("ratspan_qx.cpp", "    check(interval);\n", "    check(interval);\n"
+              "    interval.open = '[';\n")], 3, "main does not read the line"),
+    ("the reader's result not asserted",
+     [replace("ratspan_qx.cpp",
+              '    assert(in_notation && "the first line of ratspan.in is in the interval notation");\n',
+              "    (void)in_notation;\n")], 3, "main does not read the line"),
+    ("a 100-byte line", [replace("ratspan_qx.cpp", "char line[200];", "char line[100];")],
+     3, "main does not read the line"),
+    ("main writes before the count",
+     [replace("ratspan_qx.cpp", "    char line[200];\n",
+              '    std::printf("reading\\n");\n    char line[200];\n')], 3, "calls printf"),
+    ("main may return before the count",
+     [replace("ratspan_qx.cpp", "    char line[200];\n",
+              "    if (!output_open) {\n        return 0;\n    }\n    char line[200];\n")],
+     3, "return before the count"),
+    ("count_integers called twice",
+     [replace("ratspan_qx.cpp", "count_integers(&interval);\n",
+              "count_integers(&interval);\n    const std::int32_t again = count_integers(&interval);\n"
+              "    (void)again;\n")], 3, "more than once"),
+    ("check returns early", [replace("ratspan_qx.cpp", "    // clang-format off\n",
+                                     "    if (a == 0) return;\n    // clang-format off\n")],
+     3, "where only assertions may stand"),
+    ("the order compared in floating point",
+     [replace("ratspan_qx.cpp", "static_cast<long long>(a)*d <= static_cast<long long>(c)*b",
+              "static_cast<double>(a)/b <= static_cast<double>(c)/d")], 3, "check's assertion 2"),
+    ("no contract above count_integers", [contract(lambda text: "")], 3, "no /*@ ... */ contract"),
+    ("a contract on memory only",
+     [contract(lambda text: "/*@ requires \\valid_read(interval);\n    assigns \\nothing;\n*/")],
+     3, "no requires clause on values"),
+    ("a named predicate in the contract",
+     [contract(lambda text: text.replace("*/", "requires in_bounds(interval);\n*/"))],
+     3, "'in_bounds'"),
+]
+
+
+def run(case):
+    name, edits, status, expected = case
+    with tempfile.TemporaryDirectory() as folder:
+        sources = os.path.join(folder, "src")
+        shutil.copytree(os.path.join(ROOT, "src"), sources)
+        header = read(sources, "interval.hpp")
+        if "/*@" not in header:
+            write(sources, "interval.hpp", header.replace(DECLARATION, CONTRACT + DECLARATION))
+        for edit in edits:
+            edit(sources)
+        result = subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "proof", "checks.py"),
+                                 sources], capture_output=True, text=True)
+    output = result.stdout + result.stderr
+    good = result.returncode == status and expected in output and (
+        status != 0 or output.count("  z3: proved: ") == CLAIMS)
+    return good, f"{'ok  ' if good else 'FAIL'} exit {result.returncode} (wanted {status}): {name}", output
+
+
+def main():
+    if shutil.which("clang-format") is None:
+        sys.exit("checks_test: clang-format is missing, which one control needs")
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
+        results = list(pool.map(run, CASES))
+    for good, line, output in results:
+        print(line)
+        if not good:
+            print("    " + output.strip().replace("\n", "\n    "))
+    sys.exit(0 if all(good for good, _, _ in results) else 1)
+
+
+if __name__ == "__main__":
+    main()
