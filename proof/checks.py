@@ -174,7 +174,8 @@ def record(tokens):
     for declaration in " ".join(body).split(";")[:-1]:
         match = re.fullmatch(r" ?((?:std :: )?int32_t|char) ([A-Za-z_]\w*) ", declaration)
         if match is None:
-            raise Refused(f"Interval holds `{declaration.strip()}`, which this script does not read")
+            raise Refused(f"Interval holds `{declaration.strip()}`, "
+                          "which this script does not read")
         kind = "char" if match.group(1) == "char" else "int"
         members.append((match.group(2), kind))
     if dict(members) != MEMBERS:
@@ -442,11 +443,12 @@ def main_order(tokens, functions):
     _, body = single(functions, "main")
     parts = statements(body)
     texts = [" ".join(statement) for statement in parts]
-    asserted = ASSERT + r' \( (?P={}) (?:&& "(?:[^"\\]|\\.)*" )?\) ;'
+    # The message may be split into adjacent literals, as clang-format does.
+    asserted = ASSERT + r' \( (?P={}) (?:&& (?:"(?:[^"\\]|\\.)*" )+)?\) ;'
     sequence = "\n".join([
         r"char (?P<line>\w+) \[ 200 \] ;",
         r"(?:const )?bool (?P<read>\w+) = (?:std :: )?fgets "
-        r"\( (?P=line) , sizeof (?P=line) , stdin \) != nullptr ;",
+        r"\( (?P=line) , sizeof (?:(?P=line)|\( (?P=line) \)) , stdin \) != nullptr ;",
         asserted.format("read"),
         r"Interval (?P<interval>\w+) (?:\{ \} |= \{ \} )?;",
         r"(?:const )?bool (?P<decoded>\w+) = read_interval \( (?P=line) , & (?P=interval) \) ;",

@@ -7,7 +7,7 @@ must prove. An edit whose text is not found exactly once stops the test, so
 that a changed source never turns a case into a no-op.
 
 Until interval.hpp states count_integers' contract, each copy gets the
-contract below. Cost: about 25 runs of checks.py, run in parallel, a few
+contract below. Cost: about 30 runs of checks.py, run in parallel, a few
 seconds in all. Needs what checks.py needs, and clang-format for one control.
 
 usage: checks_test.py   (exit 0 when every case gives its status)
@@ -61,11 +61,12 @@ def contract(change):
     return edit
 
 
-def clang_format(folder):
-    style = "{BasedOnStyle: Google, IndentWidth: 4, ColumnLimit: 80}"
-    subprocess.run(["clang-format", f"--style={style}", "-i",
-                    os.path.join(folder, "ratspan_qx.cpp"), os.path.join(folder, "interval.hpp")],
-                   check=True)
+def clang_format(columns):
+    def edit(folder):
+        style = f"{{BasedOnStyle: Google, IndentWidth: 4, ColumnLimit: {columns}}}"
+        files = [os.path.join(folder, file) for file in ("ratspan_qx.cpp", "interval.hpp")]
+        subprocess.run(["clang-format", f"--style={style}", "-i", *files], check=True)
+    return edit
 
 
 def read(folder, file):
@@ -78,47 +79,52 @@ def write(folder, file, text):
         source.write(text)
 
 
-RANGE = "assert(1 <= b && b <= inf && 1 <= d && d <= inf && -inf <= a && a <= inf"
-CHECK_THEN_COUNT = "    check(interval);\n\n    const std::int32_t count = count_integers(&interval);\n"
+def qx(old, new):
+    return replace("ratspan_qx.cpp", old, new)
+
+
+COUNT = "    const std::int32_t count = count_integers(&interval);\n"
 
 # (what the case is, its edits, the exit status, what the output must say)
 CASES = [
     ("unchanged", [], 0, "order: main reads"),
     ("locals of main renamed", [rename("line", "text"), rename("in_notation", "decoded")],
      0, "order: main reads"),
-    ("comments and blank lines added", [
-        replace("ratspan_qx.cpp", "    check(interval);\n",
-                "    check(interval);\n    // From here on the count is exact.\n\n"),
-        replace("ratspan_qx.cpp", "    // clang-format off\n",
-                "\n    // clang-format off\n    // Range, order, brackets.\n")],
+    ("comments and blank lines added",
+     [qx("    check(interval);\n",
+         "    check(interval);\n    // From here on the count is exact.\n\n"),
+      qx("    // clang-format off\n",
+         "\n    // clang-format off\n    // Range, order, brackets.\n")],
      0, "order: main reads"),
-    ("reformatted by clang-format with 80 columns", [clang_format], 0, "order: main reads"),
+    ("reformatted by clang-format with 80 columns", [clang_format(80)], 0, "order: main reads"),
+    # 60 columns split an assertion's message into two literals.
+    ("reformatted by clang-format with 60 columns", [clang_format(60)], 0, "order: main reads"),
+    ("sizeof written with parentheses", [qx("sizeof line", "sizeof(line)")],
+     0, "order: main reads"),
     ("the contract with @ leaders and a named clause",
      [contract(lambda text: text.replace("\n    requires 1", "\n  @ requires denominators: 1")
                .replace("\n    ", "\n  @ "))], 0, "order: main reads"),
 
     ("the bounds widened to 2*10^9",
-     [replace("ratspan_qx.cpp", "std::int32_t inf = 1000000000;", "std::int32_t inf = 2000000000;")],
+     [qx("std::int32_t inf = 1000000000;", "std::int32_t inf = 2000000000;")],
      1, "NOT PROVED: range: holds exactly"),
     ("inf redefined by a macro after the constant",
-     [replace("ratspan_qx.cpp", "std::int32_t inf = 1000000000;\n",
-              "std::int32_t inf = 1000000000;\n#define inf 2000000000\n")],
+     [qx("std::int32_t inf = 1000000000;\n",
+         "std::int32_t inf = 1000000000;\n#define inf 2000000000\n")],
      1, "NOT PROVED: range: holds exactly"),
-    ("the range bound of b written inf + 1",
-     [replace("ratspan_qx.cpp", "b <= inf &&", "b <= inf + 1 &&")],
+    ("the range bound of b written inf + 1", [qx("b <= inf &&", "b <= inf + 1 &&")],
      1, "NOT PROVED: range: holds exactly"),
-    ("a range test that overflows", [replace("ratspan_qx.cpp", "a <= inf &&", "a + inf <= 2 * inf &&")],
+    ("a range test that overflows", [qx("a <= inf &&", "a + inf <= 2 * inf &&")],
      1, "NOT PROVED: range: no operation overflows"),
     ("the 64-bit cast dropped from the order check",
-     [replace("ratspan_qx.cpp", "static_cast<long long>(a)*d <=", "a*d <=")],
+     [qx("static_cast<long long>(a)*d <=", "a*d <=")],
      1, "NOT PROVED: order: no operation overflows"),
     ("the order check multiplies by the wrong denominator",
-     [replace("ratspan_qx.cpp", "static_cast<long long>(c)*b", "static_cast<long long>(c)*d")],
+     [qx("static_cast<long long>(c)*b", "static_cast<long long>(c)*d")],
      1, "NOT PROVED: order: with b, d >= 1"),
-    ("'{' taken for an opening bracket", [replace("ratspan_qx.cpp", "open == '['", "open == '{'")],
+    ("'{' taken for an opening bracket", [qx("open == '['", "open == '{'")],
      1, "NOT PROVED: brackets: hold exactly"),
-    ("a bracket test that overflows",
-     [replace("ratspan_qx.cpp", "open == '('", "(open - '(') * inf == 0")],
+    ("a bracket test that overflows", [qx("open == '('", "(open - '(') * inf == 0")],
      1, "NOT PROVED: brackets: no operation overflows"),
     ("the count requires what no check gives",
      [contract(lambda text: text.replace("*/", "requires interval->close == ']';\n*/"))],
@@ -129,40 +135,37 @@ CASES = [
               "    int32_t b;\n    int32_t a;\n")],
      1, "NOT PROVED: range: holds exactly"),
 
-    ("main does not call check", [replace("ratspan_qx.cpp", "    check(interval);\n\n", "")],
+    ("main does not call check", [qx("    check(interval);\n\n", "")],
      3, "main does not read the line"),
     ("main counts before it checks",
-     [replace("ratspan_qx.cpp", CHECK_THEN_COUNT,
-              "    const std::int32_t count = count_integers(&interval);\n\n    check(interval);\n")],
+     [qx("    check(interval);\n\n" + COUNT, COUNT + "\n    check(interval);\n")],
      3, "main does not read the line"),
     ("NDEBUG left defined, so a release build drops the checks",
-     [replace("ratspan_qx.cpp", "#undef NDEBUG\n", "")], 3, "NDEBUG is defined"),
+     [qx("#undef NDEBUG\n", "")], 3, "NDEBUG is defined"),
     ("a statement between check and the count",
-     [replace("ratspan_qx.cpp", "    check(interval);\n", "    check(interval);\n"
-              "    interval.open = '[';\n")], 3, "main does not read the line"),
+     [qx("    check(interval);\n", "    check(interval);\n    interval.open = '[';\n")],
+     3, "main does not read the line"),
     ("the reader's result not asserted",
-     [replace("ratspan_qx.cpp",
-              '    assert(in_notation && "the first line of ratspan.in is in the interval notation");\n',
-              "    (void)in_notation;\n")], 3, "main does not read the line"),
-    ("a 100-byte line", [replace("ratspan_qx.cpp", "char line[200];", "char line[100];")],
+     [qx('    assert(in_notation && "the first line of ratspan.in is in the interval notation");\n',
+         "    (void)in_notation;\n")], 3, "main does not read the line"),
+    ("a 100-byte line", [qx("char line[200];", "char line[100];")],
      3, "main does not read the line"),
     ("main writes before the count",
-     [replace("ratspan_qx.cpp", "    char line[200];\n",
-              '    std::printf("reading\\n");\n    char line[200];\n')], 3, "calls printf"),
+     [qx("    char line[200];\n", '    std::printf("reading\\n");\n    char line[200];\n')],
+     3, "calls printf"),
     ("main may return before the count",
-     [replace("ratspan_qx.cpp", "    char line[200];\n",
-              "    if (!output_open) {\n        return 0;\n    }\n    char line[200];\n")],
+     [qx("    char line[200];\n",
+         "    if (!output_open) {\n        return 0;\n    }\n    char line[200];\n")],
      3, "return before the count"),
     ("count_integers called twice",
-     [replace("ratspan_qx.cpp", "count_integers(&interval);\n",
-              "count_integers(&interval);\n    const std::int32_t again = count_integers(&interval);\n"
-              "    (void)again;\n")], 3, "more than once"),
-    ("check returns early", [replace("ratspan_qx.cpp", "    // clang-format off\n",
-                                     "    if (a == 0) return;\n    // clang-format off\n")],
+     [qx(COUNT, COUNT + "    const std::int32_t again = count_integers(&interval);\n"
+         "    (void)again;\n")], 3, "more than once"),
+    ("check returns early",
+     [qx("    // clang-format off\n", "    if (a == 0) return;\n    // clang-format off\n")],
      3, "where only assertions may stand"),
     ("the order compared in floating point",
-     [replace("ratspan_qx.cpp", "static_cast<long long>(a)*d <= static_cast<long long>(c)*b",
-              "static_cast<double>(a)/b <= static_cast<double>(c)/d")], 3, "check's assertion 2"),
+     [qx("static_cast<long long>(a)*d <= static_cast<long long>(c)*b",
+         "static_cast<double>(a)/b <= static_cast<double>(c)/d")], 3, "check's assertion 2"),
     ("no contract above count_integers", [contract(lambda text: "")], 3, "no /*@ ... */ contract"),
     ("a contract on memory only",
      [contract(lambda text: "/*@ requires \\valid_read(interval);\n    assigns \\nothing;\n*/")],
@@ -188,7 +191,8 @@ def run(case):
     output = result.stdout + result.stderr
     good = result.returncode == status and expected in output and (
         status != 0 or output.count("  z3: proved: ") == CLAIMS)
-    return good, f"{'ok  ' if good else 'FAIL'} exit {result.returncode} (wanted {status}): {name}", output
+    verdict = "ok  " if good else "FAIL"
+    return good, f"{verdict} exit {result.returncode} (wanted {status}): {name}", output
 
 
 def main():
