@@ -7,8 +7,8 @@ must prove. An edit whose text is not found exactly once stops the test, so
 that a changed source never turns a case into a no-op.
 
 Until interval.hpp states count_integers' contract, each copy gets the
-contract below. Cost: about 30 runs of checks.py, run in parallel, a few
-seconds in all. Needs what checks.py needs, and clang-format for one control.
+contract below. Cost: 31 runs of checks.py, each under a second of one
+core, run in parallel: 3 s on 15 cores, 26 s on 2. Needs what checks.py needs, and clang-format for one control.
 
 usage: checks_test.py   (exit 0 when every case gives its status)
 """
