@@ -8,7 +8,8 @@ that a changed source never turns a case into a no-op.
 
 Until interval.hpp states count_integers' contract, each copy gets the
 contract below. Cost: 31 runs of checks.py, each under a second of one
-core, run in parallel: 3 s on 15 cores, 26 s on 2. Needs what checks.py needs, and clang-format for one control.
+core, run in parallel: 3 s on 15 cores, 26 s on 2. Needs what checks.py
+needs, and clang-format for two controls.
 
 usage: checks_test.py   (exit 0 when every case gives its status)
 """
@@ -197,7 +198,7 @@ def run(case):
 
 def main():
     if shutil.which("clang-format") is None:
-        sys.exit("checks_test: clang-format is missing, which one control needs")
+        sys.exit("checks_test: clang-format is missing, which two controls need")
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
         results = list(pool.map(run, CASES))
     for good, line, output in results:
