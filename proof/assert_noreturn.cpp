@@ -2,8 +2,8 @@
 // returning, when the condition is false". This holds the real <cassert> to
 // that: proof/run compiles it with the build's flags and -Werror, and g++
 // reports a [[noreturn]] function that can return. NDEBUG is undefined here
-// as ratspan_qx.cpp undefines it; the extraction refuses a source that leaves
-// it defined.
+// as ratspan_qx.cpp undefines it; proof/checks.py refuses a source that
+// leaves it defined.
 #undef NDEBUG
 #include <cassert>
 
