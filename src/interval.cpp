@@ -17,11 +17,15 @@
 
 #include <stddef.h>
 
+// Indexed by shape: bit 0 is set when the left end is a fraction, bit 1 when
+// the right end is.
+static const char* const patterns[4] = {"%d,%d", "%d/%d,%d", "%d,%d/%d", "%d/%d,%d/%d"};
+
 // White space as "%d" skips it in the "C" locale, whatever locale is set.
 /*@ assigns \nothing;
  @  ensures \result <==> space_char(ch); */
 static bool is_space(unsigned char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
 /*@ assigns \nothing;
@@ -211,9 +215,6 @@ bool read_interval(char* line, Interval* interval) {
     *end = '\0';
 
     //@ assert text_ends: length(line + 1) == end - (line + 1);
-    // Indexed by shape: bit 0 is set when the left end is a fraction, bit 1
-    // when the right end is.
-    const char* const patterns[4] = {"%d,%d", "%d/%d,%d", "%d,%d/%d", "%d/%d,%d/%d"};
     int32_t slots[4] = {0, 0, 0, 0};
     /*@ assert table: pattern_of((char*)patterns[0], 2) && pattern_of((char*)patterns[1], 3) &&
      @    pattern_of((char*)patterns[2], 3) && pattern_of((char*)patterns[3], 4); */
