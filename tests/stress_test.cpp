@@ -13,8 +13,8 @@
 // the tool's buffer holds, and must give the values back, leaving the line
 // changed at the closing character only.
 //
-// Cost: about half a second natively, most of it in the count's 2 million
-// cases.
+// Cost: about 0.6 s natively, half of it for the count's 2 million cases and
+// half for the reader's 200,000 lines; about 4.5 s under qemu-s390x.
 #include <gtest/gtest.h>
 
 #include <algorithm>
