@@ -15,13 +15,28 @@
 // In both, '\n' may also be the last character, the one place the read leaves
 // it. Numbers stay short, so saturation is not reached here.
 //
-//   enumerate MAX_LENGTH    exit 0: all agree; 1: a disagreement, printed;
-//                           2: usage error; 3: no guarded buffer, no signal
-//                           handler or no report written
+// No line of 8 characters gives both ends a fraction, so lines past
+// MAX_LENGTH, up to SHAPES_LENGTH, come from a third alphabet: '(' or '['
+// first, then the digit 9, '-', '/', ',', a blank, ')', ']' and ':'. Up to 10
+// characters they reach every shape's accepted lines, "(9/9,9/9)",
+// "[9/9,-9/9)", "(9/9,99/9]" and their neighbours, and accepted lines with 4
+// and 5 blanks in a run; one digit is enough for the four values to differ, by
+// sign and by number of digits.
+//
+//   enumerate MAX_LENGTH [SHAPES_LENGTH]
+//       SHAPES_LENGTH left out is 10 for a MAX_LENGTH of 8 or 9 (the run that
+//       judges the reader, so that it reaches shape 3), else MAX_LENGTH (no
+//       line from the third alphabet). Exit 0: all agree; 1: a disagreement,
+//       printed; 2: usage error; 3: no guarded buffer, no signal handler or
+//       no report written. The summary counts the lines checked and the lines
+//       accepted, by shape.
 //
 // Cost: one reader call a line; 529,730,890 lines up to length 8, about 12
-// times more with each further character. On 2 shared cores length 8 took
-// 10 to 20 s (20 to 25 s of CPU), length 9 140 s (275 s of CPU).
+// times more with each further character, and 301,989,888 of lengths 9 and 10
+// from the third alphabet, about 8 times more with each. On 2 shared cores
+// (taskset -c 0,1) `enumerate 8` took 7 to 9 s (14 to 17 s of CPU), 3 s of
+// it for the third alphabet; `enumerate 6 10` 3.2 s; `enumerate 9 9`, every
+// line of 9 from the first two, 73 s (117 s of CPU).
 //
 // Tested on the sources as they are, and on copies of them with injected
 // faults, each caught at the length given: the scan from the third character
@@ -30,10 +45,14 @@
 // each white-space character but '\n' dropped from its test (6), a second ','
 // taken by both the scan and the tail (6), a wrong sign or digit value (6, 5),
 // a write in front of the line or into its tail (1, 3), the Interval written
-// before a refusal (2), an endless loop (6, after 30 s). Not caught, and
-// equivalent on such lines: '\n' dropped, since only a line's last character
-// is ever '\n', and the scan taking a second ',' while the tail does not, as
-// no pattern holds a second ',' for it to match.
+// before a refusal (2), an endless loop (6, after 30 s). By the third
+// alphabet, and so by `enumerate 8` or `enumerate 6 10` but by no line of the
+// first two up to 8: the fourth slot taken from slot 2 (10, "(9/9,99/9)"),
+// the white space before the closing character or before a number cut after
+// 3 characters (9) or after 4 (10). Not caught, and equivalent on such lines:
+// '\n' dropped, since only a line's last character is ever '\n', and the scan
+// taking a second ',' while the tail does not, as no pattern holds a second
+// ',' for it to match.
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -69,21 +88,34 @@ constexpr std::size_t kWindow = 200;
 
 struct Alphabet {
     const char* shown;    // for the summary
-    std::string symbols;  // at any position
-    std::string last;     // at the last position: the symbols and the line end
+    std::string firsts;   // at the first position, of a line of two or more
+    std::string symbols;  // at any other position
+    std::string last;     // at the last position
 };
 
+// Every line up to MAX_LENGTH, over each of these.
 const std::vector<Alphabet>& alphabets() {
     static const std::vector<Alphabet> all = [] {
         std::vector<Alphabet> list = {
-            {"( [ ) ] 0 9 space + - , / :", "([)]09 +-,/:", ""},
-            {"( ] 0 , \\t \\v \\f \\r", "(]0,\t\v\f\r", ""},
+            {"( [ ) ] 0 9 space + - , / :", "", "([)]09 +-,/:", ""},
+            {"( ] 0 , \\t \\v \\f \\r", "", "(]0,\t\v\f\r", ""},
         };
         for (Alphabet& alphabet : list) {
+            alphabet.firsts = alphabet.symbols;
             alphabet.last = alphabet.symbols + '\n';
         }
         return list;
     }();
+    return all;
+}
+
+// The longer lines, which no line up to 8 characters reaches: those that give
+// both ends a fraction, "(9/9,9/9)" at the least, and their neighbours. One
+// digit is enough for the values to differ, by sign and by number of digits.
+const std::vector<Alphabet>& shapes_alphabets() {
+    static const std::vector<Alphabet> all = {
+        {"( [ first, then 9 - / , space ) ] :", "([", "9-/, )]:", "9-/, )]:"},
+    };
     return all;
 }
 
@@ -113,6 +145,7 @@ int digit_value(char ch) {
 struct Reading {
     bool accepted = false;
     i64 a = 0, b = 0, c = 0, d = 0;
+    int shape = 0;     // bit 0: the left end is a fraction; bit 1: the right end
     int close_at = 0;  // where the closing character is
 };
 
@@ -126,9 +159,13 @@ class Grammar {
             return reading;
         }
         at_ = 1;
-        if (!end(reading.a, reading.b) || !take(',') || !end(reading.c, reading.d)) {
+        bool left_fraction = false;
+        bool right_fraction = false;
+        if (!end(reading.a, reading.b, left_fraction) || !take(',') ||
+            !end(reading.c, reading.d, right_fraction)) {
             return reading;
         }
+        reading.shape = (left_fraction ? 1 : 0) + (right_fraction ? 2 : 0);
         blanks();
         if (at_ < size_ && is_closing(text_[at_])) {
             reading.accepted = true;
@@ -172,12 +209,13 @@ class Grammar {
         return at_ > first;
     }
 
-    bool end(i64& numerator, i64& denominator) {
+    bool end(i64& numerator, i64& denominator, bool& fraction) {
         if (!number(numerator)) {
             return false;
         }
         denominator = 1;
-        return !take('/') || number(denominator);
+        fraction = take('/');
+        return !fraction || number(denominator);
     }
 
     const char* text_;
@@ -209,8 +247,8 @@ struct alignas(64) Worker {
     int length = 0;  // of the lines of the current pass
     const Alphabet* alphabet = nullptr;
     i64 checked = 0;
-    i64 accepted = 0;
-    std::string failure;  // the first disagreement of the current chunk
+    i64 accepted[4] = {};  // by shape
+    std::string failure;   // the first disagreement of the current chunk
     std::atomic<std::uint64_t> progress{0};
     std::atomic<bool> busy{false};
     bool expected = false;  // the verdict the reader owes on the line in hand
@@ -274,7 +312,7 @@ std::string said(bool accepted) { return accepted ? "accepted" : "refused"; }
 // Judges the prefix line[0 .. size), which ends with its first closing
 // character after the first.
 bool decide(Worker& w, int size, Decision& decision) {
-    w.line[0] = w.alphabet->symbols[0];
+    w.line[0] = w.alphabet->firsts[0];
     decision.decided = true;
     decision.close_at = size - 1;
     decision.accepted = notation::recognised(std::string(w.line, size));
@@ -303,7 +341,7 @@ bool check(Worker& w, const Decision& decision) {
     const int n = w.length;
     char* const buffer = w.guard - (n + 1);
     char* const window = w.guard - kWindow;
-    const std::string& firsts = n == 1 ? w.alphabet->last : w.alphabet->symbols;
+    const std::string& firsts = n == 1 ? w.alphabet->last : w.alphabet->firsts;
     const bool expected = decision.decided && decision.accepted;
     for (const char first : firsts) {
         w.line[0] = first;
@@ -318,8 +356,8 @@ bool check(Worker& w, const Decision& decision) {
                                ", notation::recognised " + said(expected));
         }
         if (accepted) {
-            ++w.accepted;
             const Reading& r = decision.reading;
+            ++w.accepted[r.shape];
             const char close = w.line[decision.close_at];
             if (interval.a != r.a || interval.b != r.b || interval.c != r.c || interval.d != r.d ||
                 interval.open != first || interval.close != close) {
@@ -346,7 +384,7 @@ bool check(Worker& w, const Decision& decision) {
                                escaped(changed, static_cast<int>(buffer - changed)) +
                                " where ')' were, ending just before it");
         }
-        if (n <= kDirectUpTo || (n == kDirectUpTo + 1 && first == w.alphabet->symbols[0])) {
+        if (n <= kDirectUpTo || (n == kDirectUpTo + 1 && first == w.alphabet->firsts[0])) {
             const bool direct = notation::recognised(std::string(w.line, n));
             const Reading reading = Grammar(w.line, n).line();
             if (direct != expected || reading.accepted != expected ||
@@ -567,14 +605,84 @@ std::string grouped(i64 value) {
     return digits;
 }
 
+// The lines of lengths `from` to `to` over each alphabet, until the first
+// disagreement; returns the last length reached, 0 when none was.
+int enumerate(std::vector<std::unique_ptr<Worker>>& workers, int from, int to,
+              const std::vector<Alphabet>& over, std::string& failure) {
+    int reached = 0;
+    for (int length = from; length <= to && failure.empty(); ++length) {
+        for (const Alphabet& alphabet : over) {
+            Pass pass;
+            pass.alphabet = &alphabet;
+            pass.length = length;
+            if (!run(workers, pass, failure)) {
+                break;
+            }
+        }
+        reached = length;
+    }
+    return reached;
+}
+
+struct Tally {
+    i64 checked = 0;
+    i64 accepted[4] = {};
+};
+
+Tally tally(const std::vector<std::unique_ptr<Worker>>& workers) {
+    Tally sum;
+    for (const auto& w : workers) {
+        sum.checked += w->checked;
+        for (int shape = 0; shape < 4; ++shape) {
+            sum.accepted[shape] += w->accepted[shape];
+        }
+    }
+    return sum;
+}
+
+// One line of the summary; each says " checked, ", which tells proof/run that
+// it is no disagreement.
+void summarise(const Tally& before, const Tally& after, int from, int reached, bool cut_short,
+               const std::string& over) {
+    i64 accepted[4];
+    for (int shape = 0; shape < 4; ++shape) {
+        accepted[shape] = after.accepted[shape] - before.accepted[shape];
+    }
+    std::printf(
+        "enumerate: %s lines of length %d to %d checked, %s of them accepted (by shape 0 to 3: "
+        "%s, %s, %s, %s)%s; over %s\n",
+        grouped(after.checked - before.checked).c_str(), from, reached,
+        grouped(accepted[0] + accepted[1] + accepted[2] + accepted[3]).c_str(),
+        grouped(accepted[0]).c_str(), grouped(accepted[1]).c_str(), grouped(accepted[2]).c_str(),
+        grouped(accepted[3]).c_str(), cut_short ? ", the last length in part" : "", over.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    char* end = nullptr;
-    const long longest = argc == 2 ? std::strtol(argv[1], &end, 10) : 0;
-    if (argc != 2 || end == argv[1] || *end != '\0' || longest < 1 || longest > kLongest) {
+    // Left out, SHAPES_LENGTH is 10 for the runs that judge the reader whole,
+    // up to 8 or 9 characters, as no line of 8 reaches shape 3's values.
+    const auto argument = [&](int at, long& value) {
+        char* end = nullptr;
+        value = std::strtol(argv[at], &end, 10);
+        return end != argv[at] && *end == '\0';
+    };
+    constexpr long kWholeRun = 8;
+    constexpr long kShapesUpTo = 10;
+    long longest = 0;
+    long shapes_longest = 0;
+    bool arguments_fit =
+        (argc == 2 || argc == 3) && argument(1, longest) && longest >= 1 && longest <= kLongest;
+    if (arguments_fit && argc == 3) {
+        arguments_fit =
+            argument(2, shapes_longest) && shapes_longest >= longest && shapes_longest <= kLongest;
+    } else if (arguments_fit) {
+        shapes_longest = longest >= kWholeRun ? std::max(longest, kShapesUpTo) : longest;
+    }
+    if (!arguments_fit) {
         // Exits 2 whether or not this reaches stderr.
-        (void)std::fprintf(stderr, "usage: enumerate MAX_LENGTH   (1 to %d)\n", kLongest);
+        (void)std::fprintf(stderr, "usage: enumerate MAX_LENGTH [SHAPES_LENGTH]   (1 to %d)\n",
+                           kLongest);
         return 2;
     }
     if (!install_handlers()) {
@@ -604,30 +712,18 @@ int main(int argc, char** argv) {
     }
 
     std::string failure;
-    int reached = 0;
-    for (int length = 1; length <= longest && failure.empty(); ++length) {
-        for (const Alphabet& alphabet : alphabets()) {
-            Pass pass;
-            pass.alphabet = &alphabet;
-            pass.length = length;
-            if (!run(workers, pass, failure)) {
-                break;
-            }
-        }
-        reached = length;
+    const int reached = enumerate(workers, 1, static_cast<int>(longest), alphabets(), failure);
+    const Tally all = tally(workers);
+    const std::string over = alphabets()[0].shown + std::string(", and over ") +
+                             alphabets()[1].shown + ", with \\n also last";
+    summarise(Tally{}, all, 1, reached, !failure.empty(), over);
+    if (failure.empty() && shapes_longest > longest) {
+        const int from = static_cast<int>(longest) + 1;
+        const int shapes_reached =
+            enumerate(workers, from, static_cast<int>(shapes_longest), shapes_alphabets(), failure);
+        summarise(all, tally(workers), from, shapes_reached, !failure.empty(),
+                  shapes_alphabets()[0].shown);
     }
-    i64 checked = 0;
-    i64 accepted = 0;
-    for (const auto& w : workers) {
-        checked += w->checked;
-        accepted += w->accepted;
-    }
-    std::printf(
-        "enumerate: %s lines of length 1 to %d checked, %s of them accepted%s; over %s, "
-        "and over %s, with \\n also last\n",
-        grouped(checked).c_str(), reached, grouped(accepted).c_str(),
-        failure.empty() ? "" : ", the last length in part", alphabets()[0].shown,
-        alphabets()[1].shown);
     if (!failure.empty()) {
         std::printf("enumerate: disagreement %s\n", failure.c_str());
     }

@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "interval.hpp"
+#include "same_file.hpp"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
@@ -66,7 +67,7 @@ bool output_is_the_input(bool input_open) {
     struct stat input;
     struct stat output;
     return input_open && fstat(fileno(stdin), &input) == 0 && stat("ratspan.out", &output) == 0 &&
-           input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+           same_file(input, output);
 #else
     std::error_code not_examined;
     return input_open && std::filesystem::equivalent("ratspan.in", "ratspan.out", not_examined);

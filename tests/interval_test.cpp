@@ -31,6 +31,7 @@ const Decoded in_notation[] = {
     {"[ 1, +2]\n",          {1, 1, 2, 1, '[', ']'}},
     {"[\t-1/ +2,\v3/\f-4]", {-1, 2, 3, -4, '[', ']'}},
     {"[\r\n 5,6]",          {5, 1, 6, 1, '[', ']'}},
+    {"[ \t\n\v\f\r 7/\t\t\t\t8,\v\v\v\v9/\f\f\f\f\f1]", {7, 8, 9, 1, '[', ']'}},
     {"[-0,+0]",             {0, 1, 0, 1, '[', ']'}},
     // no line end: the last line of a file, or a line cut at 199 characters
     {"(1,2)",               {1, 1, 2, 1, '(', ')'}},
@@ -38,7 +39,11 @@ const Decoded in_notation[] = {
     {"[1,2 ]\n",            {1, 1, 2, 1, '[', ']'}},
     {"[1,2/1\t)\n",         {1, 1, 2, 1, '[', ')'}},
     {"[1,2 \r]\n",          {1, 1, 2, 1, '[', ']'}},
+    {"[1,2 \t\n\v\f\r \t\n\v\f\r)", {1, 1, 2, 1, '[', ')'}},
     {"[1,2]xyz\n",          {1, 1, 2, 1, '[', ']'}},
+    {"[1,2]#",              {1, 1, 2, 1, '[', ']'}},
+    {"[1,2]#\n",            {1, 1, 2, 1, '[', ']'}},
+    {"[1,2)\xff\x80\n",      {1, 1, 2, 1, '[', ')'}},
     {"[1,2],3/4,5]\n",      {1, 1, 2, 1, '[', ']'}},
     {"[1,2)]",              {1, 1, 2, 1, '[', ')'}},
     // fractions stay as written
@@ -52,6 +57,8 @@ const Decoded in_notation[] = {
     {",1,2]\n",             {1, 1, 2, 1, ',', ']'}},
     {"/1,2/3]\n",           {1, 1, 2, 3, '/', ']'}},
     {"11,2]\n",             {1, 1, 2, 1, '1', ']'}},
+    {"\xff-1,2]\n",          {-1, 1, 2, 1, '\xff', ']'}},
+    {"\x80+1,2]\n",          {1, 1, 2, 1, '\x80', ']'}},
     // the 32-bit range, and numbers beyond it saturating to its bounds
     {"[-2147483648,2147483647]",    {int_min, 1, int_max, 1, '[', ']'}},
     {"[4294967297,5]",              {int_max, 1, 5, 1, '[', ']'}},
@@ -115,6 +122,17 @@ const char* const outside_notation[] = {
     "[1,2-5]\n",
     "[1,2+]\n",
     "[1,2 /]\n",
+    // bytes above 127, whether char is signed or not, are none of the
+    // notation's: not white space (0xa0 and 0x85 are in some code pages),
+    // nor, with the high bit dropped, ')' (0xa9), ']' (0xdd), a digit (0xb1),
+    // ',' (0xac) or '/' (0xaf)
+    "[1,\xa0-2]\n",
+    "[1,2\x85]\n",
+    "[1,2\xa9\n",
+    "[1,2\xdd\n",
+    "[\xb1,2]\n",
+    "[1\xac-2]\n",
+    "[1\xaf-2,3]\n",
 };
 // clang-format on
 

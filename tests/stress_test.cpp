@@ -6,16 +6,23 @@
 // reference's own test of what is countable, which the fuzz target relies on.
 //
 // The reader is given lines written from random values with every liberty the
-// notation allows (white space, signs, leading zeros, a fraction with
-// denominator 1, white space before the closing character, an ignored tail,
-// any opening character, numbers beyond the 32-bit range), and must give the
-// values back.
+// notation allows (runs of 0 to 10 white-space characters of every kind before
+// each number and before the closing character, signs, leading zeros, a
+// fraction with denominator 1, a tail of any bytes, any opening character,
+// numbers beyond the 32-bit range), at every length up to the 199 characters
+// the tool's buffer holds, and must give the values back, leaving the line
+// changed at the closing character only.
+//
+// Cost: about 0.6 s natively, half of it for the count's 2 million cases and
+// half for the reader's 200,000 lines; about 4.5 s under qemu-s390x.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "interval.hpp"
 #include "reference.hpp"
@@ -148,14 +155,27 @@ TEST(Reference, JudgesWhatIsCountable) {
 // Every character that "%d" skips as white space.
 const char spaces[] = " \t\n\v\f\r";
 
-// Writes one number the way a person might: any white space "%d" skips, a
-// plus sign or none, leading zeros; sometimes far beyond the 32-bit range, in
-// which case the reader must saturate.
-std::string written(Random& random, std::int32_t& expected) {
-    std::string text;
-    for (i64 n = random.in(0, 2); n > 0; --n) {
-        text += spaces[random.in(0, 5)];
+// A run of 0 to 10 characters of the white space "%d" skips: the notation
+// allows one before each number and before the closing character.
+std::string blanks(Random& random) {
+    std::string run(static_cast<std::size_t>(random.in(0, 10)), ' ');
+    for (char& ch : run) {
+        ch = spaces[random.in(0, 5)];
     }
+    return run;
+}
+
+// One number as a person might write it: white space, a plus sign or none,
+// leading zeros, digits; sometimes far beyond the 32-bit range, in which case
+// the reader must saturate. The zeros come last, once the line's length is
+// chosen.
+struct Number {
+    std::string front;  // the white space and the sign
+    std::string digits;
+    std::size_t zeros = 0;
+};
+
+Number written(Random& random, std::int32_t& expected) {
     i64 value = 0;
     switch (random.in(0, 3)) {
         case 0: value = random.in(-inf, inf); break;
@@ -166,41 +186,91 @@ std::string written(Random& random, std::int32_t& expected) {
                                   : random.in(INT64_MIN / 2, INT32_MIN - i64{1});
     }
     expected = static_cast<std::int32_t>(std::clamp<i64>(value, INT32_MIN, INT32_MAX));
-    text += value < 0 ? "-" : random.coin() ? "+" : "";
-    const i64 zeros = random.coin() ? random.in(0, 30) : 0;
-    text += std::string(static_cast<std::size_t>(zeros), '0');
-    text += std::to_string(value < 0 ? -value : value);
-    return text;
+    Number number;
+    number.front = blanks(random) + (value < 0 ? "-" : random.coin() ? "+" : "");
+    number.digits = std::to_string(value < 0 ? -value : value);
+    return number;
 }
 
-std::string end(Random& random, std::int32_t& numerator, std::int32_t& denominator) {
-    std::string text = written(random, numerator);
-    denominator = 1;
-    if (random.coin()) {
-        text += "/" + written(random, denominator);
+// What follows the closing character, which the reader must ignore: any bytes
+// but the terminator, the notation's own characters often among them.
+std::string tail(Random& random, std::size_t size) {
+    static const char notation[] = "#)],/ \n";
+    std::string text(size, ' ');
+    for (char& ch : text) {
+        const i64 drawn = random.in(1, 255 + 7);
+        ch = drawn <= 255 ? static_cast<char>(drawn) : notation[drawn - 256];
     }
     return text;
 }
 
 TEST(Stress, ReaderGivesBackWhatWasWritten) {
+    constexpr i64 longest = 199;  // with its terminator, what the tool's buffer holds
     Random random;
     for (int i = 0; i < 200000; ++i) {
         Interval expected{};
         expected.open = static_cast<char>(random.in(1, 255));
         expected.close = random.coin() ? ')' : ']';
-        std::string line(1, expected.open);
-        line += end(random, expected.a, expected.b) + ",";
-        line += end(random, expected.c, expected.d);
-        for (i64 n = random.in(0, 3); n > 0; --n) {
-            line += spaces[random.in(0, 5)];
-        }
-        line += expected.close;
-        line += random.coin() ? "\n" : ")]/,,//x\n";
-        const std::string original = line;
+        const bool left_fraction = random.coin();
+        const bool right_fraction = random.coin();
+        expected.b = 1;
+        expected.d = 1;
+        Number a = written(random, expected.a);
+        Number b = left_fraction ? written(random, expected.b) : Number{};
+        Number c = written(random, expected.c);
+        Number d = right_fraction ? written(random, expected.d) : Number{};
+        const std::string before_closing = blanks(random);
 
+        // The line's length is drawn evenly from its shortest form's up to the
+        // longest, and what lies between goes, in random shares, to the tail
+        // and to the leading zeros of some of the numbers.
+        Number* const numbers[] = {&a, &b, &c, &d};
+        const bool present[] = {true, left_fraction, true, right_fraction};
+        const i64 separators = 1 + (left_fraction ? 1 : 0) + (right_fraction ? 1 : 0);
+        i64 shortest = 1 + separators + static_cast<i64>(before_closing.size()) + 1;
+        std::vector<Number*> padded;
+        for (int k = 0; k < 4; ++k) {
+            if (present[k]) {
+                shortest += static_cast<i64>(numbers[k]->front.size() + numbers[k]->digits.size());
+                if (random.coin()) {
+                    padded.push_back(numbers[k]);
+                }
+            }
+        }
+        const i64 spare = random.in(0, longest - shortest);
+        std::vector<i64> cuts;
+        for (std::size_t k = 0; k < padded.size(); ++k) {
+            cuts.push_back(random.in(0, spare));
+        }
+        std::sort(cuts.begin(), cuts.end());
+        i64 given = 0;
+        for (std::size_t k = 0; k < padded.size(); ++k) {
+            padded[k]->zeros = static_cast<std::size_t>(cuts[k] - given);
+            given = cuts[k];
+        }
+
+        const auto text = [](const Number& number) {
+            return number.front + std::string(number.zeros, '0') + number.digits;
+        };
+        std::string line(1, expected.open);
+        line += text(a) + (left_fraction ? "/" + text(b) : "") + ",";
+        line += text(c) + (right_fraction ? "/" + text(d) : "") + before_closing;
+        const std::size_t closing = line.size();
+        line += expected.close;
+        line += tail(random, static_cast<std::size_t>(spare - given));
+        ASSERT_LE(line.size(), static_cast<std::size_t>(longest));
+
+        // Of exactly the line's size, so that a read past the terminator is one
+        // out of bounds under the sanitizers.
+        const std::unique_ptr<char[]> buffer(new char[line.size() + 1]);
+        std::copy(line.begin(), line.end(), buffer.get());
+        buffer[line.size()] = '\0';
         Interval interval{};
-        ASSERT_TRUE(read_interval(line.data(), &interval)) << original;
-        EXPECT_EQ(shown(interval), shown(expected)) << original;
+        ASSERT_TRUE(read_interval(buffer.get(), &interval)) << line;
+        EXPECT_EQ(shown(interval), shown(expected)) << line;
+        std::string left = line;
+        left[closing] = '\0';
+        EXPECT_EQ(std::string(buffer.get(), line.size()), left) << line;
     }
 }
 
