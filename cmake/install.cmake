@@ -7,7 +7,7 @@
 # manual page gzipped with -9n, and the lintian overrides it needs, each with
 # its reason. Included at the end of the top-level CMakeLists.txt.
 #
-# Proven by .ci/package, which installs a release build into a staging folder
+# Checked by .ci/package, which installs a release build into a staging folder
 # and uninstalls it by its manifest, runs the installed tool, renders the page,
 # builds both packages, compares their contents with the expected list of
 # files and runs lintian on the .deb, which must report no error or warning.
