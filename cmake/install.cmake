@@ -78,7 +78,7 @@ set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 # CPack installs the one component, every install rule's, by name rather than
 # as "ALL": its install then writes its list of files to
 # install_manifest_Unspecified.txt and leaves alone install_manifest.txt, the
-# list of a user's own `cmake --install`, by which README.md uninstalls.
+# list of a user's own `cmake --install`, by which HACKING.md uninstalls.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 # Packages ship a stripped executable, as a distribution's own would.
 set(CPACK_STRIP_FILES ON)
