@@ -1,44 +1,49 @@
 # What a cross build needs besides its toolchain file: a GoogleTest built with
 # that toolchain, and for a Windows build the wine prefix that its tests run in.
+# Where the toolchain found no emulator (a Windows build on a machine without
+# wine), the tests cannot run: it says so, and only the tool is built.
 #
-# The host's GoogleTest cannot link into a foreign executable, so GoogleTest is
-# built from its sources (Debian ships them in /usr/src/googletest) with the
-# same toolchain file and installed inside the build folder, where
-# find_package then finds it. Both are made once a build folder.
-# Proven by the cross legs of .ci/run, which configure a fresh folder each.
+# The host's GoogleTest cannot link into a foreign executable, so GoogleTest's
+# sources (Debian ships them in /usr/src/googletest) join this build as a
+# subproject, compiled with the same toolchain when a test needs them, under
+# the names GTest::gtest and GTest::gtest_main that an installed one has.
+# Checked by the cross legs of .ci/run, which configure a fresh folder each,
+# and by its reproducibility step, which configures the Windows build without
+# wine.
 
 set(RATSPAN_GTEST_SOURCE /usr/src/googletest
     CACHE PATH "GoogleTest sources to build with the cross toolchain (empty: find an installed one)")
 
-if(RATSPAN_GTEST_SOURCE)
-  set(ratspan_gtest_prefix ${CMAKE_BINARY_DIR}/googletest)
-  set(ratspan_gtest_config ${ratspan_gtest_prefix}/lib/cmake/GTest)
-  if(NOT EXISTS ${ratspan_gtest_config}/GTestConfig.cmake)
-    message(STATUS "ratspan: building GoogleTest from ${RATSPAN_GTEST_SOURCE} with this toolchain")
-    set(ratspan_gtest_build ${CMAKE_BINARY_DIR}/googletest-build)
-    set(ratspan_gtest_log ${ratspan_gtest_build}.log)
-    file(REMOVE_RECURSE ${ratspan_gtest_build} ${ratspan_gtest_log})
-    foreach(step IN ITEMS configure build install)
-      if(step STREQUAL "configure")
-        set(command
-            ${CMAKE_COMMAND} -S ${RATSPAN_GTEST_SOURCE} -B ${ratspan_gtest_build}
-            -G ${CMAKE_GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
-            -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
-            -DCMAKE_INSTALL_PREFIX=${ratspan_gtest_prefix} -DCMAKE_INSTALL_LIBDIR=lib)
-      elseif(step STREQUAL "build")
-        set(command ${CMAKE_COMMAND} --build ${ratspan_gtest_build} --parallel)
-      else()
-        set(command ${CMAKE_COMMAND} --install ${ratspan_gtest_build})
-      endif()
-      execute_process(COMMAND ${command} OUTPUT_FILE ${ratspan_gtest_log}.${step}
-                      ERROR_FILE ${ratspan_gtest_log}.${step} RESULT_VARIABLE failed)
-      if(failed)
-        message(FATAL_ERROR "ratspan: GoogleTest's ${step} step failed (${failed}); "
-                            "see ${ratspan_gtest_log}.${step}")
-      endif()
-    endforeach()
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  if(WIN32)
+    set(ratspan_needs "wine (Debian: wine wine64)")
+  else()
+    set(ratspan_needs "an emulator for ${CMAKE_SYSTEM_PROCESSOR}")
   endif()
-  set(GTest_DIR ${ratspan_gtest_config} CACHE PATH "GoogleTest built for this toolchain" FORCE)
+  message(WARNING "ratspan: no emulator found: the tests need ${ratspan_needs}, so they are "
+                  "left out and only the tool is built; ctest has no tests to run")
+  return()
+endif()
+
+if(RATSPAN_GTEST_SOURCE)
+  if(NOT EXISTS "${RATSPAN_GTEST_SOURCE}/CMakeLists.txt")
+    message(FATAL_ERROR "RATSPAN_GTEST_SOURCE is ${RATSPAN_GTEST_SOURCE}, which holds no CMake "
+                        "project (Debian: googletest); empty finds an installed GoogleTest")
+  endif()
+  # GoogleTest's own options (it asks for policy CMP0077, so that these
+  # settings stand): no GoogleMock, and nothing of it in ratspan's install.
+  set(BUILD_GMOCK OFF)
+  set(INSTALL_GTEST OFF)
+  add_subdirectory("${RATSPAN_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  # Debian 12's GoogleTest (1.12) names its targets GTest::gtest and
+  # GTest::gtest_main itself, as its installed package does; an older one
+  # does not. It declares its headers system headers, so the project's
+  # warnings are not turned on them, as they are not on an installed one's.
+  foreach(library IN ITEMS gtest gtest_main)
+    if(NOT TARGET GTest::${library})
+      add_library(GTest::${library} ALIAS ${library})
+    endif()
+  endforeach()
 endif()
 
 # A prefix made on first use would cost the first test more than its timeout.

@@ -1,16 +1,21 @@
 # Install rules and packages for ratspan: the executable, its manual page and
 # its licence and README, in the standard install folders, and CPack settings
-# for a Debian package (.deb) and a tarball (.tar.gz). The version, from
-# VERSION, is written into the manual page here and into both packages' names
-# and the .deb's control data and changelog. The .deb follows Debian policy:
-# a machine-readable copyright file in place of LICENSE, a changelog and the
-# manual page gzipped with -9n, and the lintian overrides it needs, each with
-# its reason. Included at the end of the top-level CMakeLists.txt.
+# for a Debian package (.deb) and a tarball (.tar.gz) on Linux, and a .zip on
+# Windows. The version, from VERSION, is written into the manual page here and
+# into the packages' names and the .deb's control data and changelog. The .deb
+# follows Debian policy: a machine-readable copyright file in place of
+# LICENSE, a changelog and the manual page gzipped with -9n, and the lintian
+# overrides it needs, each with its reason. On Windows everything goes into
+# one folder, ratspan.exe beside its documents, and the manual page as plain
+# text, as there is no man to read it. Included at the end of the top-level
+# CMakeLists.txt.
 #
-# Proven by .ci/package, which installs a release build into a staging folder
+# Checked by .ci/package, which installs a release build into a staging folder
 # and uninstalls it by its manifest, runs the installed tool, renders the page,
 # builds both packages, compares their contents with the expected list of
-# files and runs lintian on the .deb, which must report no error or warning.
+# files and runs lintian on the .deb, which must report no error or warning;
+# given the Windows build, it builds the .zip, compares its contents and runs
+# the unpacked ratspan.exe under wine.
 
 include(GNUInstallDirs)
 
@@ -26,9 +31,31 @@ endif()
 # one installed, and `man -l` shows it from the build folder.
 configure_file(ratspan.1.in ratspan.1 @ONLY)
 
-install(TARGETS ratspan RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-install(FILES "${PROJECT_BINARY_DIR}/ratspan.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-install(FILES LICENSE README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+if(WIN32)
+  # A Windows program is unpacked into a folder of its own and run from there,
+  # with its documents beside it: ratspan.exe, LICENSE, README.md and
+  # ratspan.txt, the manual page as text.
+  install(TARGETS ratspan RUNTIME DESTINATION .)
+  install(FILES LICENSE README.md DESTINATION .)
+  find_program(RATSPAN_GROFF groff DOC "groff, which renders the manual page as text for Windows")
+  if(RATSPAN_GROFF)
+    add_custom_command(
+      OUTPUT ratspan.txt
+      COMMAND "${CMAKE_COMMAND}" "-DGROFF=${RATSPAN_GROFF}" "-DPAGE=${PROJECT_BINARY_DIR}/ratspan.1"
+              "-DTEXT=${PROJECT_BINARY_DIR}/ratspan.txt" -P "${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake"
+      DEPENDS "${PROJECT_BINARY_DIR}/ratspan.1" "${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake"
+      COMMENT "Rendering the manual page as text: ratspan.txt")
+    add_custom_target(ratspan_manual_text ALL DEPENDS ratspan.txt)
+    install(FILES "${PROJECT_BINARY_DIR}/ratspan.txt" DESTINATION .)
+  else()
+    message(WARNING "ratspan: groff not found (Debian: groff-base): the install and the .zip "
+                    "leave out ratspan.txt, the manual page as text")
+  endif()
+else()
+  install(TARGETS ratspan RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(FILES "${PROJECT_BINARY_DIR}/ratspan.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES LICENSE README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+endif()
 
 # Written to CPackConfig.cmake as given, without a second round of escapes.
 set(CPACK_VERBATIM_VARIABLES ON)
@@ -51,7 +78,7 @@ set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 # CPack installs the one component, every install rule's, by name rather than
 # as "ALL": its install then writes its list of files to
 # install_manifest_Unspecified.txt and leaves alone install_manifest.txt, the
-# list of a user's own `cmake --install`, by which README.md uninstalls.
+# list of a user's own `cmake --install`, by which HACKING.md uninstalls.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 # Packages ship a stripped executable, as a distribution's own would.
 set(CPACK_STRIP_FILES ON)
@@ -59,9 +86,19 @@ set(CPACK_STRIP_FILES ON)
 # The tarball is named after the system and processor it runs on, as is the
 # folder it unpacks to: ratspan-1.2.3-Linux-x86_64.tar.gz holds
 # ratspan-1.2.3-Linux-x86_64/bin/ratspan. (The .deb names the architecture
-# in Debian's words.)
-set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
-set(CPACK_GENERATOR TGZ)
+# in Debian's words.) Windows has a .zip, named as Windows names its
+# platforms: ratspan-1.2.3-win64.zip holds ratspan-1.2.3-win64/ratspan.exe.
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_SYSTEM_NAME win64)
+  else()
+    set(CPACK_SYSTEM_NAME win32)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+  set(CPACK_GENERATOR TGZ)
+endif()
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   list(APPEND CPACK_GENERATOR DEB)
 endif()
@@ -108,10 +145,15 @@ set(ratspan_debian "${PROJECT_BINARY_DIR}/debian")
 configure_file(packaging/debian/copyright.in "${ratspan_debian}/copyright" @ONLY)
 configure_file(packaging/debian/changelog.in "${ratspan_debian}/changelog" @ONLY)
 # The overrides are all about the static link: a dynamically linked build has
-# none to make, and lintian would call them unused.
-file(REMOVE_RECURSE "${ratspan_debian}/overrides")
-if(ratspan_static_link)
-  configure_file(packaging/debian/lintian-overrides "${ratspan_debian}/overrides/ratspan" COPYONLY)
+# none to make, and lintian would call them unused. The configuration that
+# is packaged decides: a single-configuration build has one, and for a
+# multi-configuration one it is cpack's -C, Release without it, as in
+# CMake's install.
+configure_file(packaging/debian/lintian-overrides "${ratspan_debian}/overrides/ratspan" COPYONLY)
+if(ratspan_multi_config)
+  set(ratspan_packaged_config "")
+else()
+  set(ratspan_packaged_config "${CMAKE_BUILD_TYPE}")
 endif()
 
 # Plain installs and the tarball keep LICENSE and the page as written. The
@@ -136,7 +178,19 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   file(REMOVE "${doc}/LICENSE")
   set(mode FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   file(COPY "@ratspan_debian@/copyright" "@ratspan_debian@/changelog" DESTINATION "${doc}" ${mode})
-  if(EXISTS "@ratspan_debian@/overrides/ratspan")
+  # The lintian overrides are for a static executable, which only the
+  # configurations in ratspan_static_configs are.
+  set(config "@ratspan_packaged_config@")
+  if(NOT config)
+    set(config "${CPACK_BUILD_CONFIG}")
+  endif()
+  if(NOT config)
+    set(config Release)
+  endif()
+  string(TOUPPER "${config}" config)
+  string(TOUPPER "@ratspan_static_configs@" static_configs)
+  list(FIND static_configs "${config}" static)
+  if(NOT static EQUAL -1)
     file(COPY "@ratspan_debian@/overrides/ratspan" DESTINATION "${usr}/share/lintian/overrides" ${mode})
   endif()
   find_program(RATSPAN_GZIP gzip REQUIRED)

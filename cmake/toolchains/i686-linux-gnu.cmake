@@ -2,7 +2,7 @@
 # compilers, and qemu-user with the cross C library as the emulator, so that
 # test discovery, ctest and the end-to-end suite run the foreign executables
 # through it rather than relying on the kernel to start them.
-# Proven by the i686 leg of .ci/run (cmake --preset i686), which runs the whole
+# Checked by the i686 leg of .ci/run (cmake --preset i686), which runs the whole
 # suite under the emulator.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)

@@ -3,7 +3,7 @@
 # cross C library as the emulator, so that test discovery, ctest and the
 # end-to-end suite run the foreign executables through it rather than relying
 # on the kernel to start them.
-# Proven by the s390x leg of .ci/run (cmake --preset s390x), which runs the
+# Checked by the s390x leg of .ci/run (cmake --preset s390x), which runs the
 # whole suite under the emulator.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
