@@ -6,8 +6,7 @@ and that main's order is guarded; the controls, harmless edits among them,
 must prove. An edit whose text is not found exactly once stops the test, so
 that a changed source never turns a case into a no-op.
 
-Until interval.hpp states count_integers' contract, each copy gets the
-contract below. Cost: 31 runs of checks.py, each under a second of one
+Cost: 31 runs of checks.py, each under a second of one
 core, run in parallel: 3 s on 15 cores, 26 s on 2. Needs what checks.py
 needs, and clang-format for two controls.
 
@@ -23,13 +22,6 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DECLARATION = "int32_t count_integers(const Interval* interval);"
-CONTRACT = """/*@ requires \\valid_read(interval);
-    requires 1 <= interval->b <= 1000000000 && 1 <= interval->d <= 1000000000;
-    requires -1000000000 <= interval->a <= 1000000000 && -1000000000 <= interval->c <= 1000000000;
-    assigns \\nothing;
-    ensures \\result >= 0;
-*/
-"""
 CLAIMS = 7
 
 
@@ -182,9 +174,6 @@ def run(case):
     with tempfile.TemporaryDirectory() as folder:
         sources = os.path.join(folder, "src")
         shutil.copytree(os.path.join(ROOT, "src"), sources)
-        header = read(sources, "interval.hpp")
-        if "/*@" not in header:
-            write(sources, "interval.hpp", header.replace(DECLARATION, CONTRACT + DECLARATION))
         for edit in edits:
             edit(sources)
         result = subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "proof", "checks.py"),
