@@ -21,12 +21,11 @@
 // the right end is.
 static const char* const patterns[4] = {"%d,%d", "%d/%d,%d", "%d,%d/%d", "%d/%d,%d/%d"};
 
-// White space as "%d" skips it in the "C" locale, whatever locale is set.
+// White space as "%d" skips it in the "C" locale, whatever locale is set: the
+// blank, and '\t', '\n', '\v', '\f' and '\r', which C numbers 9 to 13.
 /*@ assigns \nothing;
  @  ensures \result <==> space_char(ch); */
-static bool is_space(unsigned char ch) {
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
+static bool is_space(unsigned char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 /*@ assigns \nothing;
  @  ensures \result <==> digit_char(ch); */

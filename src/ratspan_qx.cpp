@@ -11,7 +11,9 @@
 // file behind and raises no crash report, and it never truncates ratspan.in
 // by way of a ratspan.out that is the same file.
 //
-// Tested end to end on the release binary, one fresh folder a case.
+// Cost: a run is mostly process start; the guards add three system calls.
+// Tested end to end on the release binary, one fresh folder a case; z3 proves
+// the checks and main's order from the preprocessed text (proof/checks.py).
 #include <climits>
 #include <cstdint>
 #include <cstdio>
