@@ -43,14 +43,18 @@ static bool is_closing(unsigned char ch) { return ch == ')' || ch == ']'; }
  @ assigns *value;
  @ ensures read_within: \result == \null ||
  @  (\base_addr(\result) == \base_addr(text) && 0 < \result - text <= length(text));
- @ ensures found_number: \result != \null ==> \exists integer p;
- @  number(text, p, \result - text) && *value == number_value(text, p, \result - text);
- @ ensures not_found: \result == \null ==> no_number(text) && *value == \old(*value);
+ @ ensures found_number: \result != \null ==> \exists char* s;
+ @  number_from((char*)text, s, (char*)\result) && !digit_char(*\result) &&
+ @  *value == number_value(s, (char*)\result);
+ @ ensures not_found: \result == \null ==> no_number((char*)text) && *value == \old(*value);
+ @ ensures complete: \forall char *s, *q;
+ @  number_from((char*)text, s, q) && !digit_char(*q) ==> \result == q;
 */
 static const char* convert(const char* text, int32_t* value) {
     /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
      @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
-     @  loop invariant spaces(\at(text, Pre), 0, text - \at(text, Pre));
+     @  loop invariant blank_run((char*)\at(text, Pre), (char*)text);
+     @  loop invariant \forall char *s, *q; number_from((char*)\at(text, Pre), s, q) ==> text <= s;
      @  loop assigns text;
      @  loop variant \at(text, Pre) + length(\at(text, Pre)) - text; */
     while (is_space((unsigned char)*text)) {
@@ -61,22 +65,27 @@ static const char* convert(const char* text, int32_t* value) {
     if (*text == '-' || *text == '+') {
         ++text;
     }
+    //@ assert unsigned: text == unsigned_at((char*)number_at);
     if (!is_digit((unsigned char)*text)) {
         return NULL;
     }
     // Held at 2^31 once reached, so that any number of digits cannot overflow.
     //@ ghost const char* digits_at = text;
-    /*@ assert digits_from: digits_at - \at(text, Pre) ==
-     @    after_sign(\at(text, Pre), number_at - \at(text, Pre)); */
+    /*@ assert complete_sign: \forall char *s, *q;
+     @    number_from((char*)\at(text, Pre), s, q) ==> s == number_at; */
     const int64_t saturated = (int64_t)INT32_MAX + 1;
     int64_t magnitude = 0;
     /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
-     @  loop invariant digits_at - \at(text, Pre) <= text - \at(text, Pre) <= length(\at(text, Pre));
-     @  loop invariant digits(\at(text, Pre), digits_at - \at(text, Pre), text - \at(text, Pre));
-     @  loop invariant 0 <= decimal(\at(text, Pre), digits_at - \at(text, Pre), text - \at(text, Pre));
+     @  loop invariant digits_at <= text;
+     @  loop invariant text - \at(text, Pre) <= length(\at(text, Pre));
+     @  loop invariant digits_at < text ==> digit_run((char*)digits_at, (char*)text);
+     @  loop invariant \forall char* r; within(r, (char*)digits_at, (char*)text) ==> digit_char(*r);
+     @  loop invariant 0 <= decimal((char*)digits_at, (char*)text);
      @  loop invariant magnitude ==
-     @    (decimal(\at(text, Pre), digits_at - \at(text, Pre), text - \at(text, Pre)) < two_31 ?
-     @     decimal(\at(text, Pre), digits_at - \at(text, Pre), text - \at(text, Pre)) : two_31);
+     @    (decimal((char*)digits_at, (char*)text) < two_31 ?
+     @     decimal((char*)digits_at, (char*)text) : two_31);
+     @  loop invariant \forall char* q;
+     @    digit_run((char*)digits_at, q) && !digit_char(*q) ==> text <= q;
      @  loop assigns text, magnitude;
      @  loop variant \at(text, Pre) + length(\at(text, Pre)) - text; */
     while (is_digit((unsigned char)*text)) {
@@ -94,7 +103,7 @@ static const char* convert(const char* text, int32_t* value) {
         *value = INT32_MAX;
     }
     /*@ assert number_here:
-     @    number(\at(text, Pre), number_at - \at(text, Pre), text - \at(text, Pre)); */
+     @    number_from((char*)\at(text, Pre), (char*)number_at, (char*)text); */
     return text;
 }
 
@@ -102,15 +111,16 @@ static const char* convert(const char* text, int32_t* value) {
    body: its loop gives the prover each index in turn, which a lemma's
    quantifier would leave it to find. */
 /*@ ghost
- @ /@ requires \exists integer p; number(s, p, e);
+ @ /@ requires \exists char* p; number_from((char*)s, p, (char*)e);
+ @   requires n == e - s;
  @   assigns \nothing;
- @   ensures notation_run(s, 0, e); @/
- @ static void number_run(const char* s, int64_t e) {
+ @   ensures notation_run((char*)s, 0, n); @/
+ @ static void number_run(const char* s, const char* e, int64_t n) {
  @  /@ loop invariant 0 <= i;
  @     loop invariant notation_run(s, 0, i);
  @     loop assigns i;
- @     loop variant e - i; @/
- @  for (int64_t i = 0; i < e; i++) {
+ @     loop variant n - i; @/
+ @  for (int64_t i = 0; i < n; i++) {
  @    /@ assert notation_char(s[i]); @/
  @  }
  @ }
@@ -129,8 +139,24 @@ static const char* convert(const char* text, int32_t* value) {
  @ requires \valid(slots + (0 .. 3));
  @ assigns slots[0 .. 3];
  @ ensures alphabet: \result ==> notation_run((char*)text, 0, length((char*)text));
+ @ ensures shape_0: \result && pattern[2] == ',' && pattern[5] == 0 ==>
+ @  interval_is((char*)text, (char*)text + length((char*)text), slots[0], 1, slots[1], 1);
+ @ ensures shape_1: \result && pattern[2] == '/' && pattern[5] == ',' && pattern[8] == 0 ==>
+ @  interval_is((char*)text, (char*)text + length((char*)text), slots[0], slots[1], slots[2], 1);
+ @ ensures shape_2: \result && pattern[2] == ',' && pattern[5] == '/' && pattern[8] == 0 ==>
+ @  interval_is((char*)text, (char*)text + length((char*)text), slots[0], 1, slots[1], slots[2]);
+ @ ensures shape_3: \result && pattern[2] == '/' && pattern[5] == ',' && pattern[8] == '/' &&
+ @  pattern[11] == 0 ==>
+ @  interval_is((char*)text, (char*)text + length((char*)text),
+ @    slots[0], slots[1], slots[2], slots[3]);
 */
 static bool match(const char* text, const char* pattern, int32_t* slots) {
+    // Where each literal character met so far stands, and how many numbers
+    // have been read: what the grammar's parts are made of.
+    //@ ghost int turn = 0;
+    //@ ghost const char* lit0 = text;
+    //@ ghost const char* lit1 = text;
+    //@ ghost const char* lit2 = text;
     /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
      @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
      @  loop invariant \base_addr(pattern) == \base_addr(\at(pattern, Pre));
@@ -141,7 +167,18 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
      @  loop invariant (pattern_of((char*)\at(pattern, Pre), 2) && slots - \at(slots, Pre) <= 1) ||
      @                 (pattern_of((char*)\at(pattern, Pre), 3) && slots - \at(slots, Pre) <= 2) ||
      @                 (pattern_of((char*)\at(pattern, Pre), 4) && slots - \at(slots, Pre) <= 3);
-     @  loop assigns text, pattern, slots, \at(slots, Pre)[0 .. 3];
+     @  loop invariant turn == slots - \at(slots, Pre);
+     @  loop invariant turn == 0 ==> text == \at(text, Pre);
+     @  loop invariant turn == 1 ==> text == lit0 + 1;
+     @  loop invariant turn == 2 ==> text == lit1 + 1;
+     @  loop invariant turn == 3 ==> text == lit2 + 1;
+     @  loop invariant turn >= 1 ==> *lit0 == \at(pattern, Pre)[2] &&
+     @    number_is((char*)\at(text, Pre), (char*)lit0, \at(slots, Pre)[0]);
+     @  loop invariant turn >= 2 ==> *lit1 == \at(pattern, Pre)[5] &&
+     @    number_is((char*)lit0 + 1, (char*)lit1, \at(slots, Pre)[1]);
+     @  loop invariant turn >= 3 ==> *lit2 == \at(pattern, Pre)[8] &&
+     @    number_is((char*)lit1 + 1, (char*)lit2, \at(slots, Pre)[2]);
+     @  loop assigns text, pattern, slots, \at(slots, Pre)[0 .. 3], turn, lit0, lit1, lit2;
      @  loop variant 3 - (slots - \at(slots, Pre)); */
     for (;; pattern += 3) {
         //@ ghost const char* turn_at = text;
@@ -149,18 +186,64 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
         if (text == NULL) {
             return false;
         }
-        //@ ghost number_run(turn_at, text - turn_at);
+        //@ ghost number_run(turn_at, text, text - turn_at);
         //@ assert turns_chars: notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
+        //@ assert this_number: number_is((char*)turn_at, (char*)text, *slots);
         ++slots;
+        //@ ghost ++turn;
         if (pattern[2] == '\0') {
+            //@ ghost const char* number_end = text;
+            //@ assert tail_turn: 1 <= turn <= 4 && \at(pattern, Pre)[3 * turn - 1] == 0;
+            /*@ assert last_number:
+             @    number_is((char*)turn_at, (char*)number_end, \at(slots, Pre)[turn - 1]); */
+            /*@ assert last_from: (turn == 2 ==> turn_at == lit0 + 1) &&
+             @    (turn == 3 ==> turn_at == lit1 + 1) && (turn == 4 ==> turn_at == lit2 + 1); */
             /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
              @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
              @  loop invariant notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
+             @  loop invariant blank_run((char*)number_end, (char*)text);
              @  loop assigns text;
              @  loop variant length(\at(text, Pre)) - (text - \at(text, Pre)); */
             while (is_space((unsigned char)*text)) {
                 ++text;
             }
+            /*@ assert at_end: *text == 0 ==>
+             @    text == \at(text, Pre) + length((char*)\at(text, Pre)); */
+            // The parts of each shape, the last number's end before the white space.
+            /*@ ghost
+             @ if (*text == 0 && turn == 2 && *lit0 == ',') {
+             @  /@ assert end_is((char*)\at(text, Pre), (char*)lit0, \at(slots, Pre)[0], 1); @/
+             @  /@ assert end_is((char*)lit0 + 1, (char*)number_end, \at(slots, Pre)[1], 1); @/
+             @ } else if (*text == 0 && turn == 3 && *lit0 == '/' && *lit1 == ',') {
+             @  /@ assert end_is((char*)\at(text, Pre), (char*)lit1,
+             @       \at(slots, Pre)[0], \at(slots, Pre)[1]); @/
+             @  /@ assert end_is((char*)lit1 + 1, (char*)number_end, \at(slots, Pre)[2], 1); @/
+             @ } else if (*text == 0 && turn == 3 && *lit0 == ',' && *lit1 == '/') {
+             @  /@ assert end_is((char*)\at(text, Pre), (char*)lit0, \at(slots, Pre)[0], 1); @/
+             @  /@ assert end_is((char*)lit0 + 1, (char*)number_end,
+             @       \at(slots, Pre)[1], \at(slots, Pre)[2]); @/
+             @ } else if (*text == 0 && turn == 4 && *lit0 == '/' && *lit1 == ',' &&
+             @            *lit2 == '/') {
+             @  /@ assert end_is((char*)\at(text, Pre), (char*)lit1,
+             @       \at(slots, Pre)[0], \at(slots, Pre)[1]); @/
+             @  /@ assert end_is((char*)lit1 + 1, (char*)number_end,
+             @       \at(slots, Pre)[2], \at(slots, Pre)[3]); @/
+             @ }
+            */
+            /*@ assert shape_0: *text == 0 && turn == 2 && *lit0 == ',' ==>
+             @    interval_is((char*)\at(text, Pre), (char*)text,
+             @      \at(slots, Pre)[0], 1, \at(slots, Pre)[1], 1); */
+            /*@ assert shape_1: *text == 0 && turn == 3 && *lit0 == '/' && *lit1 == ',' ==>
+             @    interval_is((char*)\at(text, Pre), (char*)text,
+             @      \at(slots, Pre)[0], \at(slots, Pre)[1], \at(slots, Pre)[2], 1); */
+            /*@ assert shape_2: *text == 0 && turn == 3 && *lit0 == ',' && *lit1 == '/' ==>
+             @    interval_is((char*)\at(text, Pre), (char*)text,
+             @      \at(slots, Pre)[0], 1, \at(slots, Pre)[1], \at(slots, Pre)[2]); */
+            /*@ assert shape_3: *text == 0 && turn == 4 && *lit0 == '/' && *lit1 == ',' &&
+             @    *lit2 == '/' ==>
+             @    interval_is((char*)\at(text, Pre), (char*)text,
+             @      \at(slots, Pre)[0], \at(slots, Pre)[1], \at(slots, Pre)[2],
+             @      \at(slots, Pre)[3]); */
             return *text == '\0';
         }
         //@ assert literal: literal_char(pattern[2]);
@@ -169,6 +252,15 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
         }
         /*@ assert with_literal:
          @    notation_run((char*)\at(text, Pre), 0, text + 1 - \at(text, Pre)); */
+        /*@ ghost
+         @ if (turn == 1) {
+         @  lit0 = text;
+         @ } else if (turn == 2) {
+         @  lit1 = text;
+         @ } else {
+         @  lit2 = text;
+         @ }
+        */
         ++text;
     }
 }
@@ -240,6 +332,23 @@ bool read_interval(char* line, Interval* interval) {
     interval->b = left_is_fraction != 0 ? slots[1] : 1;
     interval->c = slots[1 + left_is_fraction];
     interval->d = right_is_fraction != 0 ? slots[shape] : 1;
+    // The record against match's result, one shape at a time: each names
+    // its slots, where the shape's bits would leave the prover to find them.
+    /*@ ghost
+     @ if (shape == 0) {
+     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @ } else if (shape == 1) {
+     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @ } else if (shape == 2) {
+     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @ } else if (shape == 3) {
+     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @ }
+    */
+    // The line's text before the closing character is as it was on entry.
+    //@ assert entry_text: unchanged{Pre, Here}(line + 1, end);
+    /*@ assert entry_values:
+     @    interval_is{Pre}(line + 1, end, interval->a, interval->b, interval->c, interval->d); */
     interval->open = line[0];
     interval->close = close;
     return true;

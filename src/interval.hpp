@@ -42,6 +42,10 @@ typedef struct Interval {
  @  (interval->close == ')' || interval->close == ']') && interval->open == \old(line[0]) &&
  @  \exists integer e; 1 <= e <= \old(length(line)) && char_at{Pre}(line, e, interval->close) &&
  @    notation_chars{Pre}(line, 1, e);
+ @ ensures in_notation: \result != 0 ==> \exists char* e;
+ @  \base_addr(e) == \base_addr(line) && line < e && closing_char(\old(*e)) &&
+ @  interval->close == \old(*e) && interval->open == \old(line[0]) &&
+ @  interval_is{Pre}(line + 1, e, interval->a, interval->b, interval->c, interval->d);
  @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
  @  line[i] == \old(line[i]) ||
  @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&

@@ -95,37 +95,107 @@
  @ // lies below 128, where the two readings of a byte agree.
  @ lemma ascii_byte: \forall char c; (unsigned char)c < 128 ==> (unsigned char)c == c;
 
- @ predicate spaces{L}(char* s, integer from, integer to) =
- @  \forall integer i; from <= i < to ==> space_char(s[i]);
- @ predicate digits{L}(char* s, integer from, integer to) =
- @  \forall integer i; from <= i < to ==> digit_char(s[i]);
+ @ // The grammar of the notation, over address ranges [p, q) of one string:
+ @ // stated on addresses, not indices, so that ranges read through different
+ @ // pointers into one string meet without an index to find.
+ @ predicate within(char* r, char* p, char* q) = \base_addr(r) == \base_addr(p) && p <= r < q;
+ @ // [p, q) is white space, possibly none.
+ @ predicate blank_run{L}(char* p, char* q) =
+ @  \base_addr(q) == \base_addr(p) && p <= q && \forall char* r; within(r, p, q) ==> space_char(*r);
+ @ // [p, q) is one digit or more.
+ @ predicate digit_run{L}(char* p, char* q) =
+ @  \base_addr(q) == \base_addr(p) && p < q && \forall char* r; within(r, p, q) ==> digit_char(*r);
+ @ // Where a number's digits start when its sign, if any, is at s.
+ @ logic char* unsigned_at{L}(char* s) = *s == '-' || *s == '+' ? s + 1 : s;
+ @ // [p, q) is a number: white space up to s, an optional sign at s, digits up to q.
+ @ predicate number_from{L}(char* p, char* s, char* q) =
+ @  blank_run(p, s) && digit_run(unsigned_at(s), q);
+ @ // No number at p: after the white space and the sign, no digit.
+ @ predicate no_number{L}(char* p) =
+ @  \exists char* s; blank_run(p, s) && !space_char(*s) && !digit_char(*unsigned_at(s));
 
- @ // Where a number's digits start when its sign, if any, is at p.
- @ logic integer after_sign{L}(char* s, integer p) =
- @  s[p] == '-' || s[p] == '+' ? p + 1 : p;
+ @ // Two states agree on [p, q).
+ @ predicate unchanged{L1, L2}(char* p, char* q) =
+ @  \forall char* r; within{L1}(r, p, q) ==> \at(*r, L1) == \at(*r, L2);
+*/
 
- @ // The decimal value of the digits s[from .. to-1], by their places.
- @ logic integer decimal{L}(char* s, integer from, integer to) =
- @  to <= from ? 0 : 10 * decimal(s, from, to - 1) + (s[to - 1] - '0');
+/* The decimal value of the digits [p, q). Given by axioms, each true of the
+   one model: decimal(p, q) = 10 * decimal(p, q - 1) + (q[-1] - '0') when p < q
+   in one string, else 0. WP reads the model's `reads` clause as "any char",
+   so the last axiom states what the clause says: the value depends only on
+   the characters of [p, q). */
+/*@
+ @ axiomatic Decimal {
+ @  logic integer decimal{L}(char* p, char* q) reads p[0 .. q - p - 1];
+
+ @  // Model: no digit, no value.
+ @  axiom decimal_empty{L}: \forall char* p; decimal(p, p) == 0;
+
+ @  // Model: one more digit, ten times the value and the digit.
+ @  axiom decimal_digit{L}: \forall char *p, *q; \base_addr(q) == \base_addr(p) && p <= q ==>
+ @    decimal(p, q + 1) == 10 * decimal(p, q) + (*q - '0');
+
+ @  // Model: the definition reads no character outside [p, q).
+ @  axiom decimal_frame{L1, L2}: \forall char *p, *q;
+ @    unchanged{L1, L2}(p, q) ==> decimal{L1}(p, q) == decimal{L2}(p, q);
+ @ }
 
  @ logic integer two_31 = 2147483648;
 
- @ // A number of the grammar at s: white space up to p, an optional sign at
- @ // p, then digits up to e, and no more digits.
- @ predicate number{L}(char* s, integer p, integer e) =
- @  0 <= p && spaces(s, 0, p) && !space_char(s[p]) &&
- @  after_sign(s, p) < e && digits(s, after_sign(s, p), e) && !digit_char(s[e]);
+ @ // The value of the number whose sign, or first digit, is at s and whose
+ @ // digits end at q, saturated to the 32-bit range.
+ @ logic integer number_value{L}(char* s, char* q) =
+ @  *s == '-' ?
+ @    -(decimal(unsigned_at(s), q) < two_31 ? decimal(unsigned_at(s), q) : two_31) :
+ @    (decimal(unsigned_at(s), q) < two_31 - 1 ? decimal(unsigned_at(s), q) : two_31 - 1);
 
- @ // Its value, saturated to the 32-bit range.
- @ logic integer number_value{L}(char* s, integer p, integer e) =
- @  s[p] == '-' ?
- @    -(decimal(s, after_sign(s, p), e) < two_31 ? decimal(s, after_sign(s, p), e) : two_31) :
- @    (decimal(s, after_sign(s, p), e) < two_31 - 1 ? decimal(s, after_sign(s, p), e) : two_31 - 1);
+ @ // A line of the notation, from its second character p up to its closing
+ @ // character at e, and its values: a number, with value v, in [p, q).
+ @ predicate number_is{L}(char* p, char* q, integer v) =
+ @  \exists char* s; number_from(p, s, q) && v == number_value(s, q);
+ @ // An end n/d in [p, q): a number, with d = 1, or a number, '/' and a number.
+ @ predicate end_is{L}(char* p, char* q, integer n, integer d) =
+ @  (number_is(p, q, n) && d == 1) ||
+ @  (\exists char* l; number_is(p, l, n) && *l == '/' && number_is(l + 1, q, d));
+ @ // Both ends with the ',' between them, then white space up to e.
+ @ predicate interval_is{L}(char* p, char* e, integer a, integer b, integer c, integer d) =
+ @  \exists char *m, *t; end_is(p, m, a, b) && *m == ',' && end_is(m + 1, t, c, d) &&
+ @    blank_run(t, e);
 
- @ // No number at s: after the white space and the sign, no digit.
- @ predicate no_number{L}(char* s) =
- @  \exists integer p; 0 <= p && spaces(s, 0, p) && !space_char(s[p]) &&
- @    !digit_char(s[after_sign(s, p)]);
+ @ // The grammar reads nothing outside [p, e): a state that agrees there
+ @ // agrees on the line and its values. For the closing character's and the
+ @ // record's writes, which lie outside. Each part is carried within any
+ @ // range [x, y) around it that the two states agree on.
+ @ predicate around{L}(char* x, char* y, char* p, char* q) =
+ @  \base_addr(p) == \base_addr(x) && \base_addr(q) == \base_addr(x) &&
+ @  \base_addr(y) == \base_addr(x) && x <= p && q <= y;
+ @ // Where each part lies: a number and an end are never empty.
+ @ lemma number_order{L}: \forall char *p, *q, integer v;
+ @  number_is(p, q, v) ==> \base_addr(q) == \base_addr(p) && p < q;
+ @ lemma end_order{L}: \forall char *p, *q, integer n, d;
+ @  end_is(p, q, n, d) ==> \base_addr(q) == \base_addr(p) && p < q;
+ @ lemma unchanged_part{L1, L2}: \forall char *p, *q, *x, *y;
+ @  unchanged{L1, L2}(x, y) && around{L1}(x, y, p, q) ==> unchanged{L1, L2}(p, q);
+ @ lemma blank_frame{L1, L2}: \forall char *p, *q, *x, *y;
+ @  blank_run{L1}(p, q) && unchanged{L1, L2}(x, y) && around{L1}(x, y, p, q) ==>
+ @    blank_run{L2}(p, q);
+ @ lemma syntax_frame{L1, L2}: \forall char *p, *s, *q;
+ @  number_from{L1}(p, s, q) && unchanged{L1, L2}(p, q) ==>
+ @    number_from{L2}(p, s, q) && unsigned_at{L1}(s) == unsigned_at{L2}(s) &&
+ @    \at(*s, L1) == \at(*s, L2) && unchanged{L1, L2}(unsigned_at{L1}(s), q);
+ @ lemma value_frame{L1, L2}: \forall char *p, *s, *q;
+ @  number_from{L1}(p, s, q) && unchanged{L1, L2}(p, q) ==>
+ @    number_value{L1}(s, q) == number_value{L2}(s, q);
+ @ lemma number_frame{L1, L2}: \forall char *p, *q, *x, *y, integer v;
+ @  number_is{L1}(p, q, v) && unchanged{L1, L2}(x, y) && around{L1}(x, y, p, q) ==>
+ @    number_is{L2}(p, q, v);
+ @ lemma end_frame{L1, L2}: \forall char *p, *q, *x, *y, integer n, d;
+ @  end_is{L1}(p, q, n, d) && unchanged{L1, L2}(x, y) && around{L1}(x, y, p, q) ==>
+ @    end_is{L2}(p, q, n, d);
+ @ lemma interval_frame{L1, L2}: \forall char *p, *e, integer a, b, c, d;
+ @  \base_addr{L1}(e) == \base_addr{L1}(p) && interval_is{L1}(p, e, a, b, c, d) &&
+ @  unchanged{L1, L2}(p, e) ==>
+ @    interval_is{L2}(p, e, a, b, c, d);
 
  @ // The literal characters of the notation between its numbers.
  @ predicate literal_char(integer ch) = ch == ',' || ch == '/';
