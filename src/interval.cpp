@@ -146,6 +146,10 @@ static const char* convert(const char* text, int32_t* value) {
  @  pattern[11] == 0 ==>
  @  interval_is((char*)text, (char*)text + length((char*)text),
  @    slots[0], slots[1], slots[2], slots[3]);
+ @ ensures complete: \forall integer n, char *u0, *u1, *u2, *t;
+ @  2 <= n <= 4 && pattern_of((char*)pattern, n) &&
+ @  pattern_text((char*)pattern, n, (char*)text, u0, u1, u2, t,
+ @    (char*)text + length((char*)text)) ==> \result;
 */
 static bool match(const char* text, const char* pattern, int32_t* slots) {
     // Where each literal character met so far stands, and how many numbers
@@ -175,11 +179,29 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
      @    number_is((char*)lit0 + 1, (char*)lit1, \at(slots, Pre)[1]);
      @  loop invariant turn >= 3 ==> *lit2 == \at(pattern, Pre)[8] &&
      @    number_is((char*)lit1 + 1, (char*)lit2, \at(slots, Pre)[2]);
+     @  loop invariant complete: \forall integer n, char *u0, *u1, *u2, *t;
+     @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+     @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+     @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+     @    turn < n && (turn == 0 ==> text == \at(text, Pre)) && (turn == 1 ==> text == u0 + 1) &&
+     @    (turn == 2 ==> text == u1 + 1) && (turn == 3 ==> text == u2 + 1);
      @  loop assigns text, pattern, slots, \at(slots, Pre)[0 .. 3], turn, lit0, lit1, lit2;
      @  loop variant 3 - (slots - \at(slots, Pre)); */
     for (;; pattern += 3) {
         //@ ghost const char* turn_at = text;
+        /*@ assert next_number: \forall integer n, char *u0, *u1, *u2, *t;
+         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+         @    number_in((char*)text, turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2) &&
+         @    !digit_char(*(turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2)); */
         text = convert(text, slots);
+        /*@ assert found: \forall integer n, char *u0, *u1, *u2, *t;
+         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+         @    text != \null &&
+         @    text == (turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2); */
         if (text == NULL) {
             return false;
         }
@@ -191,6 +213,11 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
         if (pattern[2] == '\0') {
             //@ ghost const char* number_end = text;
             //@ assert tail_turn: 1 <= turn <= 4 && \at(pattern, Pre)[3 * turn - 1] == 0;
+            /*@ assert tail_found: \forall integer n, char *u0, *u1, *u2, *t;
+             @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+             @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+             @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+             @    turn == n && number_end == t; */
             /*@ assert last_number:
              @    number_is((char*)turn_at, (char*)number_end, \at(slots, Pre)[turn - 1]); */
             /*@ assert last_from: (turn == 2 ==> turn_at == lit0 + 1) &&
@@ -199,11 +226,21 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
              @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
              @  loop invariant notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
              @  loop invariant blank_run((char*)number_end, (char*)text);
+             @  loop invariant tail_complete: \forall integer n, char *u0, *u1, *u2, *t;
+             @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+             @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+             @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+             @    text <= (char*)\at(text, Pre) + length((char*)\at(text, Pre));
              @  loop assigns text;
              @  loop variant length(\at(text, Pre)) - (text - \at(text, Pre)); */
             while (is_space((unsigned char)*text)) {
                 ++text;
             }
+            /*@ assert tail_end: \forall integer n, char *u0, *u1, *u2, *t;
+             @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+             @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+             @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+             @    *text == 0; */
             /*@ assert at_end: *text == 0 ==>
              @    text == \at(text, Pre) + length((char*)\at(text, Pre)); */
             // The parts of each shape, the last number's end before the white space.
@@ -244,6 +281,16 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
             return *text == '\0';
         }
         //@ assert literal: literal_char(pattern[2]);
+        /*@ assert not_last: \forall integer n, char *u0, *u1, *u2, *t;
+         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+         @    turn < n && text == (turn == 1 ? u0 : turn == 2 ? u1 : u2); */
+        /*@ assert literal_found: \forall integer n, char *u0, *u1, *u2, *t;
+         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+         @    *text == pattern[2]; */
         if (*text != pattern[2]) {
             return false;
         }
