@@ -311,6 +311,7 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
 
 bool read_interval(char* line, Interval* interval) {
     if (line[0] == '\0') {
+        //@ assert empty: length(line) == 0;
         return false;
     }
     // The first character is the opening one and is never scanned, so a
@@ -324,14 +325,21 @@ bool read_interval(char* line, Interval* interval) {
      @  loop invariant 0 <= shape <= 3;
      @  loop invariant weight == 1 || weight == 2;
      @  loop invariant weight == 1 ==> shape <= 1;
+     @  loop invariant complete: \forall char *E, *m, *l, *r, *t;
+     @    layout(line + 1, E, m, l, r, t) && closing_char(*E) ==>
+     @    end <= E && weight == (m < end ? 2 : 1) && shape == (l < end ? 1 : 0) + (r < end ? 2 : 0);
      @  loop assigns end, shape, weight;
      @  loop variant length(line) - (end - line); */
     while (!is_closing((unsigned char)*end)) {
         if (*end == '\0') {
+            /*@ assert unclosed: \forall char *e, *m, *l, *r, *t;
+             @  !notation_line{Pre}(line, e, m, l, r, t); */
             return false;
         }
         if (*end == ',') {
             if (weight == 2) {
+                /*@ assert two_commas: \forall char *e, *m, *l, *r, *t;
+                 @  !notation_line{Pre}(line, e, m, l, r, t); */
                 return false;
             }
             weight = 2;
@@ -340,6 +348,8 @@ bool read_interval(char* line, Interval* interval) {
             // right end's '/': so it reaches the weight only when this end
             // already has one.
             if (shape >= weight) {
+                /*@ assert two_slashes: \forall char *e, *m, *l, *r, *t;
+                 @  !notation_line{Pre}(line, e, m, l, r, t); */
                 return false;
             }
             shape += weight;
@@ -347,9 +357,19 @@ bool read_interval(char* line, Interval* interval) {
         ++end;
     }
     const char close = *end;
+    /*@ assert scanned: \forall char *E, *m, *l, *r, *t;
+     @    layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @    end == E && shape == (l < E ? 1 : 0) + (r < E ? 2 : 0); */
     *end = '\0';
+    // The line's text before the closing character is as it was on entry.
+    //@ assert entry_text: unchanged{Pre, Here}(line + 1, end);
+    /*@ assert written: \forall char *E, *m, *l, *r, *t;
+     @    layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @    layout(line + 1, end, m, l, r, t) && !digit_char(*t) &&
+     @    shape == (l < end ? 1 : 0) + (r < end ? 2 : 0); */
 
     //@ assert text_ends: length(line + 1) == end - (line + 1);
+    //@ assert text_end: line + 1 + length(line + 1) == end;
     // Indexed by shape: bit 0 is set when the left end is a fraction, bit 1
     // when the right end is.
     const char* const patterns[4] = {"%d,%d", "%d/%d,%d", "%d,%d/%d", "%d/%d,%d/%d"};
@@ -366,7 +386,42 @@ bool read_interval(char* line, Interval* interval) {
      @  /@ assert pattern_of((char*)patterns[shape], 4); @/
      @ }
     */
+    // A line of the notation is the text of its shape's pattern, one shape at
+    // a time.
+    /*@ ghost
+     @ if (shape == 0) {
+     @  /@ assert \forall char *E, *m, *l, *r, *t;
+     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @       pattern_text((char*)patterns[shape], 2, line + 1, m, m, m, t, end); @/
+     @ } else if (shape == 1) {
+     @  /@ assert \forall char *E, *m, *l, *r, *t;
+     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @       pattern_text((char*)patterns[shape], 3, line + 1, l, m, m, t, end); @/
+     @ } else if (shape == 2) {
+     @  /@ assert \forall char *E, *m, *l, *r, *t;
+     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @       pattern_text((char*)patterns[shape], 3, line + 1, m, r, r, t, end); @/
+     @ } else if (shape == 3) {
+     @  /@ assert \forall char *E, *m, *l, *r, *t;
+     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @       pattern_text((char*)patterns[shape], 4, line + 1, l, m, r, t, end); @/
+     @ }
+    */
     if (!match(line + 1, patterns[shape], slots)) {
+        // match reads the whole text of its shape's pattern, one shape at a time.
+        /*@ ghost
+         @ if (shape == 0) {
+         @  /@ assert \forall char *e, *m, *l, *r, *t; !notation_line{Pre}(line, e, m, l, r, t); @/
+         @ } else if (shape == 1) {
+         @  /@ assert \forall char *e, *m, *l, *r, *t; !notation_line{Pre}(line, e, m, l, r, t); @/
+         @ } else if (shape == 2) {
+         @  /@ assert \forall char *e, *m, *l, *r, *t; !notation_line{Pre}(line, e, m, l, r, t); @/
+         @ } else if (shape == 3) {
+         @  /@ assert \forall char *e, *m, *l, *r, *t; !notation_line{Pre}(line, e, m, l, r, t); @/
+         @ }
+        */
+        /*@ assert unmatched: \forall char *e, *m, *l, *r, *t;
+         @  !notation_line{Pre}(line, e, m, l, r, t); */
         return false;
     }
     //@ assert read_chars: notation_run(line + 1, 0, end - (line + 1));
@@ -392,8 +447,6 @@ bool read_interval(char* line, Interval* interval) {
      @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
      @ }
     */
-    // The line's text before the closing character is as it was on entry.
-    //@ assert entry_text: unchanged{Pre, Here}(line + 1, end);
     /*@ assert entry_values:
      @    interval_is{Pre}(line + 1, end, interval->a, interval->b, interval->c, interval->d); */
     interval->open = line[0];

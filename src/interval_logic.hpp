@@ -300,4 +300,9 @@
  @   (n == 3 ? number_in(u1 + 1, t) :
  @    number_in(u1 + 1, u2) && *u2 == pat[8] && number_in(u2 + 1, t))) &&
  @  blank_run(t, e) && !digit_char(*t);
+ @ // The line is in the notation up to its closing character at e, which
+ @ // lies before its terminator, with the layout m, l, r, t.
+ @ predicate notation_line{L}(char* line, char* e, char* m, char* l, char* r, char* t) =
+ @  \base_addr(e) == \base_addr(line) && line < e && e - line < length(line) &&
+ @  closing_char(*e) && layout(line + 1, e, m, l, r, t);
 */
