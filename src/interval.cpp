@@ -390,19 +390,19 @@ bool read_interval(char* line, Interval* interval) {
     // a time.
     /*@ ghost
      @ if (shape == 0) {
-     @  /@ assert \forall char *E, *m, *l, *r, *t;
+     @  /@ assert pattern_text_0: \forall char *E, *m, *l, *r, *t;
      @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
      @       pattern_text((char*)patterns[shape], 2, line + 1, m, m, m, t, end); @/
      @ } else if (shape == 1) {
-     @  /@ assert \forall char *E, *m, *l, *r, *t;
+     @  /@ assert pattern_text_1: \forall char *E, *m, *l, *r, *t;
      @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
      @       pattern_text((char*)patterns[shape], 3, line + 1, l, m, m, t, end); @/
      @ } else if (shape == 2) {
-     @  /@ assert \forall char *E, *m, *l, *r, *t;
+     @  /@ assert pattern_text_2: \forall char *E, *m, *l, *r, *t;
      @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
      @       pattern_text((char*)patterns[shape], 3, line + 1, m, r, r, t, end); @/
      @ } else if (shape == 3) {
-     @  /@ assert \forall char *E, *m, *l, *r, *t;
+     @  /@ assert pattern_text_3: \forall char *E, *m, *l, *r, *t;
      @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
      @       pattern_text((char*)patterns[shape], 4, line + 1, l, m, r, t, end); @/
      @ }
@@ -411,13 +411,17 @@ bool read_interval(char* line, Interval* interval) {
         // match reads the whole text of its shape's pattern, one shape at a time.
         /*@ ghost
          @ if (shape == 0) {
-         @  /@ assert \forall char *e, *m, *l, *r, *t; !notation_line{Pre}(line, e, m, l, r, t); @/
+         @  /@ assert unmatched_0: \forall char *e, *m, *l, *r, *t;
+         @       !notation_line{Pre}(line, e, m, l, r, t); @/
          @ } else if (shape == 1) {
-         @  /@ assert \forall char *e, *m, *l, *r, *t; !notation_line{Pre}(line, e, m, l, r, t); @/
+         @  /@ assert unmatched_1: \forall char *e, *m, *l, *r, *t;
+         @       !notation_line{Pre}(line, e, m, l, r, t); @/
          @ } else if (shape == 2) {
-         @  /@ assert \forall char *e, *m, *l, *r, *t; !notation_line{Pre}(line, e, m, l, r, t); @/
+         @  /@ assert unmatched_2: \forall char *e, *m, *l, *r, *t;
+         @       !notation_line{Pre}(line, e, m, l, r, t); @/
          @ } else if (shape == 3) {
-         @  /@ assert \forall char *e, *m, *l, *r, *t; !notation_line{Pre}(line, e, m, l, r, t); @/
+         @  /@ assert unmatched_3: \forall char *e, *m, *l, *r, *t;
+         @       !notation_line{Pre}(line, e, m, l, r, t); @/
          @ }
         */
         /*@ assert unmatched: \forall char *e, *m, *l, *r, *t;
@@ -438,13 +442,17 @@ bool read_interval(char* line, Interval* interval) {
     // its slots, where the shape's bits would leave the prover to find them.
     /*@ ghost
      @ if (shape == 0) {
-     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @  /@ assert record_0:
+     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
      @ } else if (shape == 1) {
-     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @  /@ assert record_1:
+     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
      @ } else if (shape == 2) {
-     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @  /@ assert record_2:
+     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
      @ } else if (shape == 3) {
-     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @  /@ assert record_3:
+     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
      @ }
     */
     /*@ assert entry_values:
