@@ -149,6 +149,10 @@ static const char* convert(const char* text, int32_t* value) {
  @  pattern[11] == 0 ==>
  @  interval_is((char*)text, (char*)text + length((char*)text),
  @    slots[0], slots[1], slots[2], slots[3]);
+ @ ensures complete: \forall integer n, char *u0, *u1, *u2, *t;
+ @  2 <= n <= 4 && pattern_of((char*)pattern, n) &&
+ @  pattern_text((char*)pattern, n, (char*)text, u0, u1, u2, t,
+ @    (char*)text + length((char*)text)) ==> \result;
 */
 static bool match(const char* text, const char* pattern, int32_t* slots) {
     // Where each literal character met so far stands, and how many numbers
@@ -178,11 +182,29 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
      @    number_is((char*)lit0 + 1, (char*)lit1, \at(slots, Pre)[1]);
      @  loop invariant turn >= 3 ==> *lit2 == \at(pattern, Pre)[8] &&
      @    number_is((char*)lit1 + 1, (char*)lit2, \at(slots, Pre)[2]);
+     @  loop invariant complete: \forall integer n, char *u0, *u1, *u2, *t;
+     @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+     @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+     @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+     @    turn < n && (turn == 0 ==> text == \at(text, Pre)) && (turn == 1 ==> text == u0 + 1) &&
+     @    (turn == 2 ==> text == u1 + 1) && (turn == 3 ==> text == u2 + 1);
      @  loop assigns text, pattern, slots, \at(slots, Pre)[0 .. 3], turn, lit0, lit1, lit2;
      @  loop variant 3 - (slots - \at(slots, Pre)); */
     for (;; pattern += 3) {
         //@ ghost const char* turn_at = text;
+        /*@ assert next_number: \forall integer n, char *u0, *u1, *u2, *t;
+         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+         @    number_in((char*)text, turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2) &&
+         @    !digit_char(*(turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2)); */
         text = convert(text, slots);
+        /*@ assert found: \forall integer n, char *u0, *u1, *u2, *t;
+         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+         @    text != \null &&
+         @    text == (turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2); */
         if (text == NULL) {
             return false;
         }
@@ -194,6 +216,11 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
         if (pattern[2] == '\0') {
             //@ ghost const char* number_end = text;
             //@ assert tail_turn: 1 <= turn <= 4 && \at(pattern, Pre)[3 * turn - 1] == 0;
+            /*@ assert tail_found: \forall integer n, char *u0, *u1, *u2, *t;
+             @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+             @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+             @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+             @    turn == n && number_end == t; */
             /*@ assert last_number:
              @    number_is((char*)turn_at, (char*)number_end, \at(slots, Pre)[turn - 1]); */
             /*@ assert last_from: (turn == 2 ==> turn_at == lit0 + 1) &&
@@ -202,11 +229,21 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
              @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
              @  loop invariant notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
              @  loop invariant blank_run((char*)number_end, (char*)text);
+             @  loop invariant tail_complete: \forall integer n, char *u0, *u1, *u2, *t;
+             @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+             @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+             @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+             @    text <= (char*)\at(text, Pre) + length((char*)\at(text, Pre));
              @  loop assigns text;
              @  loop variant length(\at(text, Pre)) - (text - \at(text, Pre)); */
             while (is_space((unsigned char)*text)) {
                 ++text;
             }
+            /*@ assert tail_end: \forall integer n, char *u0, *u1, *u2, *t;
+             @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+             @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+             @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+             @    *text == 0; */
             /*@ assert at_end: *text == 0 ==>
              @    text == \at(text, Pre) + length((char*)\at(text, Pre)); */
             // The parts of each shape, the last number's end before the white space.
@@ -247,6 +284,16 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
             return *text == '\0';
         }
         //@ assert literal: literal_char(pattern[2]);
+        /*@ assert not_last: \forall integer n, char *u0, *u1, *u2, *t;
+         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+         @    turn < n && text == (turn == 1 ? u0 : turn == 2 ? u1 : u2); */
+        /*@ assert literal_found: \forall integer n, char *u0, *u1, *u2, *t;
+         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
+         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
+         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
+         @    *text == pattern[2]; */
         if (*text != pattern[2]) {
             return false;
         }
@@ -267,6 +314,7 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
 
 bool read_interval(char* line, Interval* interval) {
     if (line[0] == '\0') {
+        //@ assert empty: length(line) == 0;
         return false;
     }
     // The first character is the opening one and is never scanned, so a
@@ -280,14 +328,21 @@ bool read_interval(char* line, Interval* interval) {
      @  loop invariant 0 <= shape <= 3;
      @  loop invariant weight == 1 || weight == 2;
      @  loop invariant weight == 1 ==> shape <= 1;
+     @  loop invariant complete: \forall char *E, *m, *l, *r, *t;
+     @    layout(line + 1, E, m, l, r, t) && closing_char(*E) ==>
+     @    end <= E && weight == (m < end ? 2 : 1) && shape == (l < end ? 1 : 0) + (r < end ? 2 : 0);
      @  loop assigns end, shape, weight;
      @  loop variant length(line) - (end - line); */
     while (!is_closing((unsigned char)*end)) {
         if (*end == '\0') {
+            /*@ assert unclosed: \forall char *e, *m, *l, *r, *t;
+             @  !notation_line{Pre}(line, e, m, l, r, t); */
             return false;
         }
         if (*end == ',') {
             if (weight == 2) {
+                /*@ assert two_commas: \forall char *e, *m, *l, *r, *t;
+                 @  !notation_line{Pre}(line, e, m, l, r, t); */
                 return false;
             }
             weight = 2;
@@ -296,6 +351,8 @@ bool read_interval(char* line, Interval* interval) {
             // right end's '/': so it reaches the weight only when this end
             // already has one.
             if (shape >= weight) {
+                /*@ assert two_slashes: \forall char *e, *m, *l, *r, *t;
+                 @  !notation_line{Pre}(line, e, m, l, r, t); */
                 return false;
             }
             shape += weight;
@@ -303,9 +360,19 @@ bool read_interval(char* line, Interval* interval) {
         ++end;
     }
     const char close = *end;
+    /*@ assert scanned: \forall char *E, *m, *l, *r, *t;
+     @    layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @    end == E && shape == (l < E ? 1 : 0) + (r < E ? 2 : 0); */
     *end = '\0';
+    // The line's text before the closing character is as it was on entry.
+    //@ assert entry_text: unchanged{Pre, Here}(line + 1, end);
+    /*@ assert written: \forall char *E, *m, *l, *r, *t;
+     @    layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @    layout(line + 1, end, m, l, r, t) && !digit_char(*t) &&
+     @    shape == (l < end ? 1 : 0) + (r < end ? 2 : 0); */
 
     //@ assert text_ends: length(line + 1) == end - (line + 1);
+    //@ assert text_end: line + 1 + length(line + 1) == end;
     int32_t slots[4] = {0, 0, 0, 0};
     /*@ assert table: pattern_of((char*)patterns[0], 2) && pattern_of((char*)patterns[1], 3) &&
      @    pattern_of((char*)patterns[2], 3) && pattern_of((char*)patterns[3], 4); */
@@ -319,7 +386,46 @@ bool read_interval(char* line, Interval* interval) {
      @  /@ assert pattern_of((char*)patterns[shape], 4); @/
      @ }
     */
+    // A line of the notation is the text of its shape's pattern, one shape at
+    // a time.
+    /*@ ghost
+     @ if (shape == 0) {
+     @  /@ assert pattern_text_0: \forall char *E, *m, *l, *r, *t;
+     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @       pattern_text((char*)patterns[shape], 2, line + 1, m, m, m, t, end); @/
+     @ } else if (shape == 1) {
+     @  /@ assert pattern_text_1: \forall char *E, *m, *l, *r, *t;
+     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @       pattern_text((char*)patterns[shape], 3, line + 1, l, m, m, t, end); @/
+     @ } else if (shape == 2) {
+     @  /@ assert pattern_text_2: \forall char *E, *m, *l, *r, *t;
+     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @       pattern_text((char*)patterns[shape], 3, line + 1, m, r, r, t, end); @/
+     @ } else if (shape == 3) {
+     @  /@ assert pattern_text_3: \forall char *E, *m, *l, *r, *t;
+     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @       pattern_text((char*)patterns[shape], 4, line + 1, l, m, r, t, end); @/
+     @ }
+    */
     if (!match(line + 1, patterns[shape], slots)) {
+        // match reads the whole text of its shape's pattern, one shape at a time.
+        /*@ ghost
+         @ if (shape == 0) {
+         @  /@ assert unmatched_0: \forall char *e, *m, *l, *r, *t;
+         @       !notation_line{Pre}(line, e, m, l, r, t); @/
+         @ } else if (shape == 1) {
+         @  /@ assert unmatched_1: \forall char *e, *m, *l, *r, *t;
+         @       !notation_line{Pre}(line, e, m, l, r, t); @/
+         @ } else if (shape == 2) {
+         @  /@ assert unmatched_2: \forall char *e, *m, *l, *r, *t;
+         @       !notation_line{Pre}(line, e, m, l, r, t); @/
+         @ } else if (shape == 3) {
+         @  /@ assert unmatched_3: \forall char *e, *m, *l, *r, *t;
+         @       !notation_line{Pre}(line, e, m, l, r, t); @/
+         @ }
+        */
+        /*@ assert unmatched: \forall char *e, *m, *l, *r, *t;
+         @  !notation_line{Pre}(line, e, m, l, r, t); */
         return false;
     }
     //@ assert read_chars: notation_run(line + 1, 0, end - (line + 1));
@@ -336,17 +442,19 @@ bool read_interval(char* line, Interval* interval) {
     // its slots, where the shape's bits would leave the prover to find them.
     /*@ ghost
      @ if (shape == 0) {
-     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @  /@ assert record_0:
+     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
      @ } else if (shape == 1) {
-     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @  /@ assert record_1:
+     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
      @ } else if (shape == 2) {
-     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @  /@ assert record_2:
+     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
      @ } else if (shape == 3) {
-     @  /@ assert interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
+     @  /@ assert record_3:
+     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
      @ }
     */
-    // The line's text before the closing character is as it was on entry.
-    //@ assert entry_text: unchanged{Pre, Here}(line + 1, end);
     /*@ assert entry_values:
      @    interval_is{Pre}(line + 1, end, interval->a, interval->b, interval->c, interval->d); */
     interval->open = line[0];

@@ -46,6 +46,8 @@ typedef struct Interval {
  @  \base_addr(e) == \base_addr(line) && line < e && closing_char(\old(*e)) &&
  @  interval->close == \old(*e) && interval->open == \old(line[0]) &&
  @  interval_is{Pre}(line + 1, e, interval->a, interval->b, interval->c, interval->d);
+ @ ensures complete:
+ @  (\exists char *e, *m, *l, *r, *t; notation_line{Pre}(line, e, m, l, r, t)) ==> \result != 0;
  @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
  @  line[i] == \old(line[i]) ||
  @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&

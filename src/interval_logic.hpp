@@ -234,4 +234,75 @@
  @  literal_char(p[2]) && (n >= 3 ==> literal_char(p[5])) && (n >= 4 ==> literal_char(p[8]));
  @ predicate a_pattern{L}(char* p) =
  @  pattern_of(p, 2) || pattern_of(p, 3) || pattern_of(p, 4);
+
+ @ // The line without its values, for the converse: a number in [p, q).
+ @ predicate number_in{L}(char* p, char* q) = \exists char* s; number_from(p, s, q);
+ @ // A line of the notation has one: each number, without its value.
+ @ lemma number_in_is{L}: \forall char *p, *q, integer v; number_is(p, q, v) ==> number_in(p, q);
+
+ @ // The places of a line's ',' and '/': the ',' at m; the left end's '/' at
+ @ // l, or l == e when it has none; the right end's at r, or r == e; the last
+ @ // number ends at t, and white space follows up to e.
+ @ predicate layout{L}(char* p, char* e, char* m, char* l, char* r, char* t) =
+ @  *m == ',' && blank_run(t, e) &&
+ @  (l == e ? number_in(p, m) : number_in(p, l) && *l == '/' && number_in(l + 1, m)) &&
+ @  (r == e ? number_in(m + 1, t) : number_in(m + 1, r) && *r == '/' && number_in(r + 1, t));
+
+ @ // The line from its second character p up to its closing character e.
+ @ predicate in_notation{L}(char* p, char* e) =
+ @  \exists integer a, b, c, d; interval_is(p, e, a, b, c, d);
+ @ // A line of the notation has a layout, by the form of each end.
+ @ lemma end_in{L}: \forall char *p, *q, integer n, d; end_is(p, q, n, d) ==>
+ @  number_in(p, q) || \exists char* l; number_in(p, l) && *l == '/' && number_in(l + 1, q);
+ @ lemma layout_of_ends{L}: \forall char *p, *e, *m, *t;
+ @  number_in(p, m) && *m == ',' && number_in(m + 1, t) && blank_run(t, e) ==>
+ @    layout(p, e, m, e, e, t);
+ @ lemma layout_of_left{L}: \forall char *p, *e, *m, *l, *t;
+ @  number_in(p, l) && *l == '/' && number_in(l + 1, m) && *m == ',' && number_in(m + 1, t) &&
+ @  blank_run(t, e) ==> layout(p, e, m, l, e, t);
+ @ lemma layout_of_right{L}: \forall char *p, *e, *m, *r, *t;
+ @  number_in(p, m) && *m == ',' && number_in(m + 1, r) && *r == '/' && number_in(r + 1, t) &&
+ @  blank_run(t, e) ==> layout(p, e, m, e, r, t);
+ @ lemma layout_of_both{L}: \forall char *p, *e, *m, *l, *r, *t;
+ @  number_in(p, l) && *l == '/' && number_in(l + 1, m) && *m == ',' && number_in(m + 1, r) &&
+ @  *r == '/' && number_in(r + 1, t) && blank_run(t, e) ==> layout(p, e, m, l, r, t);
+
+ @ // Where the layout's places lie.
+ @ lemma layout_order{L}: \forall char *p, *e, *m, *l, *r, *t;
+ @  layout(p, e, m, l, r, t) ==>
+ @    \base_addr(m) == \base_addr(p) && \base_addr(e) == \base_addr(p) &&
+ @    \base_addr(t) == \base_addr(p) && p < m < t <= e &&
+ @    (l == e || (\base_addr(l) == \base_addr(p) && p < l < m)) &&
+ @    (r == e || (\base_addr(r) == \base_addr(p) && m < r < t));
+ @ // Every other character of the line is white space, a digit or a sign: the
+ @ // scan passes over it.
+ @ predicate plain_char(integer ch) = space_char(ch) || digit_char(ch) || ch == '+' || ch == '-';
+ @ lemma number_plain{L}: \forall char *p, *q, *x;
+ @  number_in(p, q) && within(x, p, q) ==> plain_char(*x);
+ @ lemma layout_plain{L}: \forall char *p, *e, *m, *l, *r, *t, *x;
+ @  layout(p, e, m, l, r, t) && within(x, p, e) && x != m && x != l && x != r ==>
+ @    plain_char(*x);
+ @ // The layout reads nothing outside [p, e).
+ @ lemma number_in_frame{L1, L2}: \forall char *p, *q, *x, *y;
+ @  number_in{L1}(p, q) && unchanged{L1, L2}(x, y) && around{L1}(x, y, p, q) ==>
+ @    number_in{L2}(p, q);
+ @ lemma layout_frame{L1, L2}: \forall char *p, *e, *m, *l, *r, *t;
+ @  layout{L1}(p, e, m, l, r, t) && unchanged{L1, L2}(p, e) ==> layout{L2}(p, e, m, l, r, t);
+
+ @ // [p, e) as a pattern of n conversions reads it: a number before each of
+ @ // the n - 1 literal characters at u0, u1, u2, the pattern's literal
+ @ // there, the last number up to t, then white space, no digit at t.
+ @ predicate pattern_text{L}(char* pat, integer n, char* p, char* u0, char* u1, char* u2,
+ @                           char* t, char* e) =
+ @  number_in(p, u0) && *u0 == pat[2] &&
+ @  (n == 2 ? number_in(u0 + 1, t) :
+ @   number_in(u0 + 1, u1) && *u1 == pat[5] &&
+ @   (n == 3 ? number_in(u1 + 1, t) :
+ @    number_in(u1 + 1, u2) && *u2 == pat[8] && number_in(u2 + 1, t))) &&
+ @  blank_run(t, e) && !digit_char(*t);
+ @ // The line is in the notation up to its closing character at e, which
+ @ // lies before its terminator, with the layout m, l, r, t.
+ @ predicate notation_line{L}(char* line, char* e, char* m, char* l, char* r, char* t) =
+ @  \base_addr(e) == \base_addr(line) && line < e && e - line < length(line) &&
+ @  closing_char(*e) && layout(line + 1, e, m, l, r, t);
 */
