@@ -248,10 +248,8 @@
  @  (l == e ? number_in(p, m) : number_in(p, l) && *l == '/' && number_in(l + 1, m)) &&
  @  (r == e ? number_in(m + 1, t) : number_in(m + 1, r) && *r == '/' && number_in(r + 1, t));
 
- @ // The line from its second character p up to its closing character e.
- @ predicate in_notation{L}(char* p, char* e) =
- @  \exists integer a, b, c, d; interval_is(p, e, a, b, c, d);
- @ // A line of the notation has a layout, by the form of each end.
+ @ // The two grammars meet: each end of interval_is is a number or a
+ @ // fraction, and each of the four forms, without its values, is a layout.
  @ lemma end_in{L}: \forall char *p, *q, integer n, d; end_is(p, q, n, d) ==>
  @  number_in(p, q) || \exists char* l; number_in(p, l) && *l == '/' && number_in(l + 1, q);
  @ lemma layout_of_ends{L}: \forall char *p, *e, *m, *t;
