@@ -459,6 +459,12 @@ bool read_interval(char* line, Interval* interval) {
      @    interval_is{Pre}(line + 1, end, interval->a, interval->b, interval->c, interval->d); */
     interval->open = line[0];
     interval->close = close;
+    // The contract's line in the notation, with its closing character named.
+    /*@ assert in_notation_at_end:
+     @    \base_addr(end) == \base_addr(line) && line < end && closing_char(close) &&
+     @    char_at{Pre}(end, 0, close) && interval->close == close &&
+     @    interval->open == \at(line[0], Pre) &&
+     @    interval_is{Pre}(line + 1, end, interval->a, interval->b, interval->c, interval->d); */
     return true;
 }
 
