@@ -13,6 +13,12 @@
 // The count takes the ceiling of the left end and the floor of the right end
 // by truncating division and one correction step, then excludes an open end
 // that is an integer. Cost: constant.
+//
+// Checked by `bash proof/run`: WP proves each function against the contract
+// above it (the count exact, the reader whole: true exactly for a line of the
+// notation, with its values), as proof/README.md says. Tested by tables of
+// cases, a stress test against the values each line was written from, the
+// enumeration of every short line, and a fuzz target.
 #include "interval.hpp"
 
 #include <stddef.h>
