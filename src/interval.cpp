@@ -27,6 +27,20 @@
 // the right end is.
 static const char* const patterns[4] = {"%d,%d", "%d/%d,%d", "%d,%d/%d", "%d/%d,%d/%d"};
 
+// What is wrong where match stops, by shape and by the part it stopped in:
+// each number of the pattern in turn, then the text after the last one. A
+// shape's row ends with its last part; the slots after it are never reached.
+static const Fault part_faults[4][5] = {
+    {bad_left_numerator, bad_right_numerator, text_before_closing, text_before_closing,
+     text_before_closing},
+    {bad_left_numerator, bad_left_denominator, bad_right_numerator, text_before_closing,
+     text_before_closing},
+    {bad_left_numerator, bad_right_numerator, bad_right_denominator, text_before_closing,
+     text_before_closing},
+    {bad_left_numerator, bad_left_denominator, bad_right_numerator, bad_right_denominator,
+     text_before_closing},
+};
+
 // White space as "%d" skips it in the "C" locale, whatever locale is set: the
 // blank, and '\t', '\n', '\v', '\f' and '\r', which C numbers 9 to 13.
 /*@ assigns \nothing;
@@ -138,12 +152,16 @@ static const char* convert(const char* text, int32_t* value) {
 // characters. Returns whether the whole pattern matched with nothing but
 // white space left over: text that "%d" would leave unread, such as the ".5"
 // of "2.5" or the "e9" of "2e9", would otherwise be dropped and a different
-// interval counted.
+// interval counted. `part` tells where it stopped: the number of the
+// conversion that failed or was not followed by its literal character, or
+// the number of conversions when only white space may follow.
 /*@
  @ requires string(text);
  @ requires pattern_form: a_pattern((char*)pattern);
  @ requires \valid(slots + (0 .. 3));
- @ assigns slots[0 .. 3];
+ @ requires \valid(part) && \separated(part, slots + (0 .. 3));
+ @ assigns slots[0 .. 3], *part;
+ @ ensures part: 0 <= *part <= 4;
  @ ensures alphabet: \result ==> notation_run((char*)text, 0, length((char*)text));
  @ ensures shape_0: \result && pattern[2] == ',' && pattern[5] == 0 ==>
  @  interval_is((char*)text, (char*)text + length((char*)text), slots[0], 1, slots[1], 1);
@@ -160,10 +178,11 @@ static const char* convert(const char* text, int32_t* value) {
  @  pattern_text((char*)pattern, n, (char*)text, u0, u1, u2, t,
  @    (char*)text + length((char*)text)) ==> \result;
 */
-static bool match(const char* text, const char* pattern, int32_t* slots) {
-    // Where each literal character met so far stands, and how many numbers
-    // have been read: what the grammar's parts are made of.
-    //@ ghost int turn = 0;
+static bool match(const char* text, const char* pattern, int32_t* slots, int* part) {
+    // The numbers read so far.
+    int turn = 0;
+    // Where each literal character met so far stands: what the grammar's
+    // parts are made of.
     //@ ghost const char* lit0 = text;
     //@ ghost const char* lit1 = text;
     //@ ghost const char* lit2 = text;
@@ -194,7 +213,7 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
      @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
      @    turn < n && (turn == 0 ==> text == \at(text, Pre)) && (turn == 1 ==> text == u0 + 1) &&
      @    (turn == 2 ==> text == u1 + 1) && (turn == 3 ==> text == u2 + 1);
-     @  loop assigns text, pattern, slots, \at(slots, Pre)[0 .. 3], turn, lit0, lit1, lit2;
+     @  loop assigns text, pattern, slots, \at(slots, Pre)[0 .. 3], *part, turn, lit0, lit1, lit2;
      @  loop variant 3 - (slots - \at(slots, Pre)); */
     for (;; pattern += 3) {
         //@ ghost const char* turn_at = text;
@@ -212,13 +231,14 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
          @    text != \null &&
          @    text == (turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2); */
         if (text == NULL) {
+            *part = turn;
             return false;
         }
         //@ ghost number_run(turn_at, text, text - turn_at);
         //@ assert turns_chars: notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
         //@ assert this_number: number_is((char*)turn_at, (char*)text, *slots);
         ++slots;
-        //@ ghost ++turn;
+        ++turn;
         if (pattern[2] == '\0') {
             //@ ghost const char* number_end = text;
             //@ assert tail_turn: 1 <= turn <= 4 && \at(pattern, Pre)[3 * turn - 1] == 0;
@@ -287,6 +307,7 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
              @    interval_is((char*)\at(text, Pre), (char*)text,
              @      \at(slots, Pre)[0], \at(slots, Pre)[1], \at(slots, Pre)[2],
              @      \at(slots, Pre)[3]); */
+            *part = turn;
             return *text == '\0';
         }
         //@ assert literal: literal_char(pattern[2]);
@@ -301,6 +322,8 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
          @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
          @    *text == pattern[2]; */
         if (*text != pattern[2]) {
+            // The number just read is not followed by its literal.
+            *part = turn - 1;
             return false;
         }
         /*@ assert with_literal:
@@ -318,40 +341,64 @@ static bool match(const char* text, const char* pattern, int32_t* slots) {
     }
 }
 
-bool read_interval(char* line, Interval* interval) {
-    if (line[0] == '\0') {
-        //@ assert empty: length(line) == 0;
-        return false;
+Fault read_interval(char* line, Interval* interval) {
+    const unsigned char first = (unsigned char)line[0];
+    if (first == '\0' || first == '\n' || (first == '\r' && (line[1] == '\0' || line[1] == '\n'))) {
+        return empty_line;
+    }
+    // Marks that Windows editors and shells write in front of the text: the
+    // line looks right on screen, so they are named as such.
+    if ((first == 0xFF && (unsigned char)line[1] == 0xFE) ||
+        (first == 0xFE && (unsigned char)line[1] == 0xFF)) {
+        return utf16_text;
+    }
+    if (first == 0xEF && (unsigned char)line[1] == 0xBB && (unsigned char)line[2] == 0xBF) {
+        return utf8_mark;
+    }
+    if (line[1] == '(' || line[1] == '[') {
+        return text_before_opening;
     }
     // The first character is the opening one and is never scanned, so a
     // bracket there neither ends the scan nor becomes the closing character.
     int shape = 0;
     int weight = 1;
     char* end = line + 1;
+    // Where the first ',' and each end's '/' stand, once met.
+    //@ ghost integer comma_at = 0;
+    //@ ghost integer left_slash_at = 0;
+    //@ ghost integer right_slash_at = 0;
     /*@ loop invariant \base_addr(end) == \base_addr(line);
      @  loop invariant 1 <= end - line <= length(line);
      @  loop invariant \forall integer j; 1 <= j < end - line ==> line[j] != ')' && line[j] != ']';
      @  loop invariant 0 <= shape <= 3;
      @  loop invariant weight == 1 || weight == 2;
      @  loop invariant weight == 1 ==> shape <= 1;
+     @  loop invariant commas: weight == 1 ==> \forall integer k; 1 <= k < end - line ==> line[k] != ',';
+     @  loop invariant comma: weight == 2 ==> 1 <= comma_at < end - line && line[comma_at] == ',';
+     @  loop invariant left_slash: shape % 2 == 1 ==>
+     @    1 <= left_slash_at < end - line && line[left_slash_at] == '/' &&
+     @    (\forall integer k; 1 <= k <= left_slash_at ==> line[k] != ',');
+     @  loop invariant right_slash: shape >= 2 ==>
+     @    weight == 2 && comma_at < right_slash_at < end - line && line[right_slash_at] == '/';
      @  loop invariant complete: \forall char *E, *m, *l, *r, *t;
      @    layout(line + 1, E, m, l, r, t) && closing_char(*E) ==>
      @    end <= E && weight == (m < end ? 2 : 1) && shape == (l < end ? 1 : 0) + (r < end ? 2 : 0);
-     @  loop assigns end, shape, weight;
+     @  loop assigns end, shape, weight, comma_at, left_slash_at, right_slash_at;
      @  loop variant length(line) - (end - line); */
     while (!is_closing((unsigned char)*end)) {
         if (*end == '\0') {
             /*@ assert unclosed: \forall char *e, *m, *l, *r, *t;
              @  !notation_line{Pre}(line, e, m, l, r, t); */
-            return false;
+            return no_closing;
         }
         if (*end == ',') {
             if (weight == 2) {
                 /*@ assert two_commas: \forall char *e, *m, *l, *r, *t;
                  @  !notation_line{Pre}(line, e, m, l, r, t); */
-                return false;
+                return second_comma;
             }
             weight = 2;
+            //@ ghost comma_at = end - line;
         } else if (*end == '/') {
             // Before the comma shape is 0 or 1, after it below 2 until the
             // right end's '/': so it reaches the weight only when this end
@@ -359,8 +406,15 @@ bool read_interval(char* line, Interval* interval) {
             if (shape >= weight) {
                 /*@ assert two_slashes: \forall char *e, *m, *l, *r, *t;
                  @  !notation_line{Pre}(line, e, m, l, r, t); */
-                return false;
+                return weight == 1 ? second_slash_left : second_slash_right;
             }
+            /*@ ghost
+             @ if (weight == 1) {
+             @  left_slash_at = end - line;
+             @ } else {
+             @  right_slash_at = end - line;
+             @ }
+            */
             shape += weight;
         }
         ++end;
@@ -369,6 +423,11 @@ bool read_interval(char* line, Interval* interval) {
     /*@ assert scanned: \forall char *E, *m, *l, *r, *t;
      @    layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
      @    end == E && shape == (l < E ? 1 : 0) + (r < E ? 2 : 0); */
+    if (weight == 1) {
+        /*@ assert commaless: \forall char *e, *m, *l, *r, *t;
+         @  !notation_line{Pre}(line, e, m, l, r, t); */
+        return no_comma;
+    }
     *end = '\0';
     // The line's text before the closing character is as it was on entry.
     //@ assert entry_text: unchanged{Pre, Here}(line + 1, end);
@@ -413,7 +472,8 @@ bool read_interval(char* line, Interval* interval) {
      @       pattern_text((char*)patterns[shape], 4, line + 1, l, m, r, t, end); @/
      @ }
     */
-    if (!match(line + 1, patterns[shape], slots)) {
+    int part = 0;
+    if (!match(line + 1, patterns[shape], slots, &part)) {
         // match reads the whole text of its shape's pattern, one shape at a time.
         /*@ ghost
          @ if (shape == 0) {
@@ -432,7 +492,7 @@ bool read_interval(char* line, Interval* interval) {
         */
         /*@ assert unmatched: \forall char *e, *m, *l, *r, *t;
          @  !notation_line{Pre}(line, e, m, l, r, t); */
-        return false;
+        return part_faults[shape][part];
     }
     //@ assert read_chars: notation_run(line + 1, 0, end - (line + 1));
     //@ assert here_chars: notation_chars(line, 1, end - line);
@@ -471,7 +531,7 @@ bool read_interval(char* line, Interval* interval) {
      @    char_at{Pre}(end, 0, close) && interval->close == close &&
      @    interval->open == \at(line[0], Pre) &&
      @    interval_is{Pre}(line + 1, end, interval->a, interval->b, interval->c, interval->d); */
-    return true;
+    return no_fault;
 }
 
 int32_t count_integers(const Interval* interval) {

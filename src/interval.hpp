@@ -20,40 +20,82 @@ typedef struct Interval {
     char close;  // always ')' or ']'
 } Interval;
 
+// What the reader finds: the line in the notation, or the first thing wrong
+// with it, in the order in which the reader looks. The marks come first, as
+// a line that starts with one looks right on screen; then the scan for the
+// closing character, the ',' and the '/'s, which finds the line's shape;
+// then each number of that shape in turn, and what follows the last one.
+typedef enum Fault {
+    no_fault,               // in the notation: the interval is read
+    empty_line,             // nothing but a line end
+    utf16_text,             // starts FF FE or FE FF: the file is UTF-16
+    utf8_mark,              // starts EF BB BF: a UTF-8 byte-order mark
+    text_before_opening,    // the second character is '(' or '['
+    no_closing,             // no ')' or ']' after the first character
+    second_comma,           // a second ',' before the closing character
+    second_slash_left,      // a second '/' in the left end
+    second_slash_right,     // a second '/' in the right end
+    no_comma,               // no ',' before the closing character
+    bad_left_numerator,     // the left end's first number, or the '/' or ',' after it
+    bad_left_denominator,   // the number after the left end's '/', or the ',' after it
+    bad_right_numerator,    // the right end's first number, or the '/' after it
+    bad_right_denominator,  // the number after the right end's '/'
+    text_before_closing     // more than white space after the last number
+} Fault;
+
 // Decodes the terminated line in place: the closing character is overwritten
-// with the string terminator. Returns false, leaving `interval` as it was,
-// when the line is outside the notation: no ')' or ']' after the first
-// character, more than one ',', more than one '/' in one end, a number that
-// the line's shape calls for and that is missing or malformed, or anything but
-// white space between the last number and the closing character. Numbers
-// beyond the 32-bit range saturate to its nearest bound. Everything after the
-// closing character is ignored.
+// with the string terminator. Returns no_fault for a line of the notation,
+// or else the first fault it finds, leaving `interval` as it was. Numbers
+// beyond the 32-bit range saturate to its nearest bound. Everything after
+// the closing character is ignored.
 /*@
  @ requires string(line) && length(line) <= 199;
  @ requires \valid(line + (0 .. length(line)));
  @ requires \valid(interval);
  @ requires \separated(interval, line + (0 .. length(line)));
  @ assigns line[1 .. length(line) - 1], *interval;
- @ ensures untouched: \result == 0 ==>
+ @ ensures untouched: \result != no_fault ==>
  @  interval->a == \old(interval->a) && interval->b == \old(interval->b) &&
  @  interval->c == \old(interval->c) && interval->d == \old(interval->d) &&
  @  interval->open == \old(interval->open) && interval->close == \old(interval->close);
- @ ensures alphabet: \result != 0 ==>
+ @ ensures alphabet: \result == no_fault ==>
  @  (interval->close == ')' || interval->close == ']') && interval->open == \old(line[0]) &&
  @  \exists integer e; 1 <= e <= \old(length(line)) && char_at{Pre}(line, e, interval->close) &&
  @    notation_chars{Pre}(line, 1, e);
- @ ensures in_notation: \result != 0 ==> \exists char* e;
+ @ ensures in_notation: \result == no_fault ==> \exists char* e;
  @  \base_addr(e) == \base_addr(line) && line < e && closing_char(\old(*e)) &&
  @  interval->close == \old(*e) && interval->open == \old(line[0]) &&
  @  interval_is{Pre}(line + 1, e, interval->a, interval->b, interval->c, interval->d);
  @ ensures complete:
- @  (\exists char *e, *m, *l, *r, *t; notation_line{Pre}(line, e, m, l, r, t)) ==> \result != 0;
+ @  (\exists char *e, *m, *l, *r, *t; notation_line{Pre}(line, e, m, l, r, t)) ==>
+ @  \result == no_fault;
+ @ ensures empty_line: \result == empty_line ==> empty_text{Pre}(line);
+ @ ensures utf16_text: \result == utf16_text ==> !empty_text{Pre}(line) && utf16_start{Pre}(line);
+ @ ensures utf8_mark: \result == utf8_mark ==>
+ @  !empty_text{Pre}(line) && !utf16_start{Pre}(line) && utf8_start{Pre}(line);
+ @ ensures text_before_opening: \result == text_before_opening ==>
+ @  unmarked{Pre}(line) && opening_char(\old(line[1]));
+ @ ensures no_closing: \result == no_closing ==> opens_plainly{Pre}(line) &&
+ @  \forall integer j; 1 <= j < \old(length(line)) ==> !closing_char(\old(line[j]));
+ @ ensures second_comma: \result == second_comma ==> opens_plainly{Pre}(line) &&
+ @  \exists integer i, j; 1 <= i < j < \old(length(line)) &&
+ @    \old(line[i]) == ',' && \old(line[j]) == ',' && unclosed{Pre}(line, j + 1);
+ @ ensures second_slash_left: \result == second_slash_left ==> opens_plainly{Pre}(line) &&
+ @  \exists integer i, j; 1 <= i < j < \old(length(line)) &&
+ @    \old(line[i]) == '/' && \old(line[j]) == '/' && unclosed{Pre}(line, j + 1) &&
+ @    \forall integer k; 1 <= k <= j ==> \old(line[k]) != ',';
+ @ ensures second_slash_right: \result == second_slash_right ==> opens_plainly{Pre}(line) &&
+ @  \exists integer c, i, j; 1 <= c < i < j < \old(length(line)) && \old(line[c]) == ',' &&
+ @    \old(line[i]) == '/' && \old(line[j]) == '/' && unclosed{Pre}(line, j + 1);
+ @ ensures no_comma: \result == no_comma ==> opens_plainly{Pre}(line) &&
+ @  \exists integer e; 1 <= e < \old(length(line)) && closing_char(\old(line[e])) &&
+ @    unclosed{Pre}(line, e) && \forall integer k; 1 <= k < e ==> \old(line[k]) != ',';
  @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
  @  line[i] == \old(line[i]) ||
  @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&
  @   \forall integer j; 1 <= j < i ==> \old(line[j]) != ')' && \old(line[j]) != ']');
 */
-bool read_interval(char* line, Interval* interval);
+Fault read_interval(char* line, Interval* interval);
 
 // The number of integers in the interval; never negative. Exact, and free of
 // overflow, whenever 1 <= b, d <= 10^9 and |a|, |c| <= 10^9: the left end is

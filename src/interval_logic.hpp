@@ -303,4 +303,24 @@
  @ predicate notation_line{L}(char* line, char* e, char* m, char* l, char* r, char* t) =
  @  \base_addr(e) == \base_addr(line) && line < e && e - line < length(line) &&
  @  closing_char(*e) && layout(line + 1, e, m, l, r, t);
+
+ @ // What the reader finds wrong, before and during the scan, as it was on
+ @ // entry. The line is nothing but a line end.
+ @ predicate empty_text{L}(char* line) =
+ @  line[0] == 0 || line[0] == '\n' || (line[0] == '\r' && (line[1] == 0 || line[1] == '\n'));
+ @ // The marks that editors and shells on Windows put in front of the text.
+ @ predicate utf16_start{L}(char* line) =
+ @  ((unsigned char)line[0] == 0xFF && (unsigned char)line[1] == 0xFE) ||
+ @  ((unsigned char)line[0] == 0xFE && (unsigned char)line[1] == 0xFF);
+ @ predicate utf8_start{L}(char* line) =
+ @  (unsigned char)line[0] == 0xEF && (unsigned char)line[1] == 0xBB &&
+ @  (unsigned char)line[2] == 0xBF;
+ @ predicate unmarked{L}(char* line) =
+ @  !empty_text(line) && !utf16_start(line) && !utf8_start(line);
+ @ predicate opening_char(integer ch) = ch == '(' || ch == '[';
+ @ // Nothing that the reader refuses before its scan.
+ @ predicate opens_plainly{L}(char* line) = unmarked(line) && !opening_char(line[1]);
+ @ // No closing character among line[1 .. n-1].
+ @ predicate unclosed{L}(char* line, integer n) =
+ @  \forall integer k; 1 <= k < n ==> !closing_char(line[k]);
 */

@@ -14,6 +14,7 @@
 // Cost: a run is mostly process start; the guards add three system calls.
 // Tested end to end on the release binary, one fresh folder a case; z3 proves
 // the checks and main's order from the preprocessed text (proof/checks.py).
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +77,16 @@ bool output_is_the_input(bool input_open) {
 #endif
 }
 
+// The system's reason why a file cannot be used, on standard error just
+// before the assertion that refuses it, whose text is fixed. There is
+// nothing more to do if standard error itself cannot be written.
+void tell_why(bool usable, const char* what, int error) {
+    if (!usable) {
+        errno = error;
+        std::perror(what);
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -94,19 +105,43 @@ int main() {
     // output that is the input, through a link, is refused before it is
     // emptied.
     const bool input_open = std::freopen("ratspan.in", "rt", stdin) != nullptr;
+    const int input_error = errno;
     const bool output_is_input = output_is_the_input(input_open);
     assert(!output_is_input && "ratspan.out is not the same file as ratspan.in");
     const bool output_open = std::freopen("ratspan.out", "wt", stdout) != nullptr;
+    const int output_error = errno;
+    tell_why(input_open, "ratspan: cannot open ratspan.in", input_error);
     assert(input_open && "ratspan.in opens for reading");
+    tell_why(output_open, "ratspan: cannot open ratspan.out", output_error);
     assert(output_open && "ratspan.out opens for writing");
 
     char line[200];
     const bool line_read = std::fgets(line, sizeof line, stdin) != nullptr;
-    assert(line_read && "ratspan.in has a readable first line");
+    const bool read_failed = !line_read && std::ferror(stdin) != 0;
+    tell_why(!read_failed, "ratspan: cannot read ratspan.in", errno);
+    assert(!read_failed && "ratspan.in can be read");
+    assert(line_read && "ratspan.in is not empty");
 
+    // Each fault of the line has an assertion of its own, so that the report
+    // says what to mend; they are asserted in the order the reader looks.
     Interval interval{};
-    const bool in_notation = read_interval(line, &interval);
-    assert(in_notation && "the first line of ratspan.in is in the interval notation");
+    const Fault fault = read_interval(line, &interval);
+    // clang-format off
+    assert(fault != empty_line && "the first line of ratspan.in is not empty");
+    assert(fault != utf16_text && "ratspan.in is not UTF-16: save it as plain text (in PowerShell, write it with Set-Content, not >)");
+    assert(fault != utf8_mark && "ratspan.in starts with no UTF-8 byte-order mark: save it as plain text, or as UTF-8 without a mark");
+    assert(fault != text_before_opening && "nothing, not even a blank, comes before the opening '(' or '['");
+    assert(fault != no_closing && "a ')' or ']' closes the line within its first 199 characters");
+    assert(fault != second_comma && "one ',' stands between the two ends, not two");
+    assert(fault != second_slash_left && "the left end has at most one '/'");
+    assert(fault != second_slash_right && "the right end has at most one '/'");
+    assert(fault != no_comma && "a ',' stands between the two ends");
+    assert(fault != bad_left_numerator && "the left end starts with a number (white space, a sign, digits), followed directly by '/' or ','");
+    assert(fault != bad_left_denominator && "the left end's '/' is followed by a number, followed directly by ','");
+    assert(fault != bad_right_numerator && "the right end starts with a number (white space, a sign, digits), followed directly by '/' if it has one");
+    assert(fault != bad_right_denominator && "the right end's '/' is followed by a number");
+    assert(fault != text_before_closing && "only white space comes between the last number and ')' or ']'");
+    // clang-format on
 
     check(interval);
 
