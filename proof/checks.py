@@ -1,11 +1,19 @@
 #!/usr/bin/python3
 """Proves, from the text the compiler reads, what the three checks of
 ratspan_qx.cpp test, that together they give count_integers the precondition
-that interval.hpp states, and that main runs them between the read and the
-count. ratspan_qx.cpp stays C++ (its conditions use static_cast), which WP
-cannot read, so the conditions are read here by a small parser with C++'s
-rules and the claims are proven with z3 for every 32-bit a, b, c, d and every
-char value of open and close, signed or unsigned.
+that interval.hpp states, that main's fault assertions let through exactly
+the fault that the reader's contract gives a line in the notation, and that
+main runs them between the read and the count. ratspan_qx.cpp stays C++ (its
+conditions use static_cast), which WP cannot read, so the conditions are read
+here by a small parser with C++'s rules and the claims are proven with z3 for
+every 32-bit a, b, c, d and every char value of open and close, signed or
+unsigned, and for every value of the Fault enum, computed as C computes it.
+read_interval is taken to return one of Fault's enumerators, as the returns
+of interval.cpp do; this script does not read interval.cpp.
+
+A fault that main does not assert is a failed claim, whose counterexample
+names it; a fault asserted twice, two assertions with one text, or anything
+but these assertions between the reader and the checks is refused.
 
 The source is preprocessed with a release build's flags, NDEBUG included,
 and proof/include first on the include path, where assert(c) becomes a marker
@@ -14,7 +22,7 @@ taken to mean: a false condition ends the run). Only tokens from files of
 SOURCE_DIR are read, so a macro or a redefinition counts exactly as it
 compiles. Anything outside the shapes this script knows is refused.
 
-Cost: one preprocessor run and seven z3 queries, under a second.
+Cost: one preprocessor run and eight z3 queries, under a second.
 Checked by proof/checks_test.py, which puts faults into copies of src/.
 Needs g++ and python3-z3 (Debian's /usr/bin/python3).
 
@@ -43,12 +51,15 @@ COMPARE = {"<": lambda x, y: x < y, "<=": lambda x, y: x <= y, ">": lambda x, y:
            ">=": lambda x, y: x >= y, "==": lambda x, y: x == y, "!=": lambda x, y: x != y}
 ESCAPES = {"n": 10, "t": 9, "v": 11, "f": 12, "r": 13, "0": 0, "\\": 92, "'": 39, '"': 34}
 
-# What main may call before the count: none of these writes to a stream.
+# What main may call before the count: none of these writes to ratspan.out.
 # read_interval writes only the line and the record; check and the marker
-# only end the run. A function defined in the source folder is followed into
-# its body instead, which must keep to the same list.
-WRITE_NOTHING = {"freopen", "fgets", "fileno", "fstat", "stat", "setrlimit",
-                 "_set_abort_behavior", "equivalent", "read_interval", "check", ASSERT}
+# only end the run; perror writes to standard error only, as the assertion
+# report does; __errno_location is glibc's errno. A function defined in the
+# source folder is followed into its body instead, which must keep to the
+# same list.
+WRITE_NOTHING = {"freopen", "fgets", "ferror", "perror", "__errno_location", "fileno", "fstat",
+                 "stat", "setrlimit", "_set_abort_behavior", "equivalent", "read_interval",
+                 "check", ASSERT}
 # Words that a parenthesis follows without a call.
 NOT_CALLS = {"if", "while", "for", "switch", "return", "sizeof", "alignof", "decltype",
              "static_assert", "noexcept", "catch"}
@@ -184,6 +195,81 @@ def record(tokens):
     return [name for name, _ in members]
 
 
+def fault_values(tokens):
+    """Fault's enumerators, name -> value, from interval.hpp's preprocessed
+    tokens, as C computes them: the first is 0 unless given, each other the
+    one before plus 1, and a given value a constant expression of int over
+    the enumerators before it."""
+    header = [text for text, file in tokens if file == "interval.hpp"]
+    starts = [index for index in range(len(header) - 2)
+              if header[index:index + 3] == ["enum", "Fault", "{"]]
+    if len(starts) != 1:
+        raise Refused(f"interval.hpp holds {len(starts)} `enum Fault {{ ... }}`, not one")
+    body = header[starts[0] + 3:closing(header, starts[0] + 2)]
+    items, start, depth = [], 0, 0
+    for index, token in enumerate(body + [","]):
+        depth += token in ("(", "[", "{")
+        depth -= token in (")", "]", "}")
+        if token == "," and depth == 0:
+            items.append(body[start:index])
+            start = index + 1
+    if len(items) > 1 and not items[-1]:
+        items.pop()  # a trailing comma
+    values, previous = {}, -1
+    for item in items:
+        if not item or not re.fullmatch(r"[A-Za-z_]\w*", item[0]) or \
+                (len(item) > 1 and item[1] != "="):
+            raise Refused(f"Fault holds `{' '.join(item)}`, which this script does not read")
+        name = item[0]
+        if name in values:
+            raise Refused(f"Fault names {name} twice")
+        if len(item) == 1:
+            value = previous + 1
+        else:
+            names = {earlier: z3.IntVal(number) for earlier, number in values.items()}
+            value = constant(Expression(item[2:], names, acsl=False), f"Fault's {name} =")
+        if not RANGES["int"][0] <= value <= RANGES["int"][1]:
+            raise Refused(f"Fault's {name} is {value}, beyond int")
+        values[name] = previous = value
+    if not values:
+        raise Refused("Fault has no enumerators")
+    # Two faults of one value could not be told apart by the reader's result.
+    for name, value in values.items():
+        same = [other for other, number in values.items() if number == value]
+        if len(same) > 1:
+            raise Refused(f"Fault's {' and '.join(same)} have the same value, {value}")
+    return values
+
+
+def constant(expression, where):
+    """The value of a constant expression, refused where an operation
+    overflows its type."""
+    try:
+        value = z3.simplify(expression.integer())
+        fits = z3.simplify(z3.And([z3.Implies(guard, fit)
+                                   for guard, fit in expression.no_overflow]))
+    except Refused as error:
+        raise Refused(f"{where} `{' '.join(expression.tokens)}`: {error}") from None
+    if not z3.is_int_value(value) or not z3.is_true(fits):
+        raise Refused(f"{where} `{' '.join(expression.tokens)}` is no int constant")
+    return value.as_long()
+
+
+def accepted_fault(header, values):
+    """The enumerator that read_interval's contract gives when the line is in
+    the notation: the NAME of its `ensures in_notation: \\result == NAME ==>`."""
+    clauses, _ = contract(header, r"Fault\s+read_interval\s*\([^;)]*\)\s*;",
+                          "`Fault read_interval(char* line, Interval* interval);`")
+    found = [clause for clause in clauses if clause[:3] == ["ensures", "in_notation", ":"]]
+    if len(found) != 1 or found[0][3:5] != ["\\result", "=="] or found[0][6:7] != ["==>"]:
+        raise Refused("read_interval's contract has no single clause `ensures in_notation: "
+                      "\\result == NAME ==> ...`, which names the fault of a line that reads")
+    name = found[0][5]
+    if name not in values:
+        raise Refused(f"read_interval's in_notation clause names {name}, which Fault does not hold")
+    return name
+
+
 def assertions(body, where):
     """The conditions of a body made only of assertion markers."""
     conditions, index = [], 0
@@ -245,10 +331,16 @@ class Expression:
         return token
 
     def parse(self):
+        return as_bool(self.whole())
+
+    def integer(self):
+        return as_int(self.whole())
+
+    def whole(self):
         value = self.logical("||", z3.BoolVal(True))
         if self.peek() is not None:
             raise Refused(f"unexpected {self.peek()!r}")
-        return as_bool(value)
+        return value
 
     # Each level returns (term, type); a comparison or a logical operation
     # gives a z3 Bool of type "bool", which C++ promotes to the int 0 or 1.
@@ -370,28 +462,38 @@ ACSL_TOKEN = re.compile(r"""[\s@]+|//[^\n]*|(
   | <==>|==>|->|<=|>=|==|!=|&&|\|\||\^\^|:: | \S)""", re.X)
 
 
-def precondition(header):
-    """The value clauses of the ACSL contract that stands just above the
-    declaration of count_integers, as token lists, and the parameter's name."""
+def contract(header, declaration, written):
+    """The clauses of the ACSL contract that stands just above the declaration
+    (a regular expression, written so for the reader), as token lists, and
+    the declaration's match. A quantifier's ';' splits a clause too, which
+    leaves each clause's first token first."""
     # Only white space and plain comments may stand between the contract and
     # the declaration, as for Frama-C, which gives it to the next declaration.
     match = re.search(r"/\*@((?:[^*]|\*(?!/))*)\*/"
-                      r"(?:\s|//(?!@)[^\n]*|/\*(?!@)(?:[^*]|\*(?!/))*\*/)*"
-                      r"\bint32_t\s+count_integers\s*\(\s*const\s+Interval\s*\*\s*(\w+)\s*\)\s*;",
+                      r"(?:\s|//(?!@)[^\n]*|/\*(?!@)(?:[^*]|\*(?!/))*\*/)*\b" + declaration,
                       header)
     if match is None:
-        raise Refused("interval.hpp has no /*@ ... */ contract just above "
-                      "`int32_t count_integers(const Interval* interval);`")
+        raise Refused(f"interval.hpp has no /*@ ... */ contract just above {written}")
     tokens = tokenize(ACSL_TOKEN, match.group(1))
     clauses, start = [], 0
     for index, token in enumerate(tokens):
         if token == ";":
             clauses.append(tokens[start:index])
             start = index + 1
+    clauses = list(filter(None, clauses))
+    if any(clause[0] in ("behavior", "assumes", "complete", "disjoint") for clause in clauses):
+        raise Refused(f"the contract of {written} has behaviors, which this script does not read")
+    return clauses, match
+
+
+def precondition(header):
+    """The value clauses of the ACSL contract that stands just above the
+    declaration of count_integers, as token lists, and the parameter's name."""
+    clauses, match = contract(
+        header, r"int32_t\s+count_integers\s*\(\s*const\s+Interval\s*\*\s*(\w+)\s*\)\s*;",
+        "`int32_t count_integers(const Interval* interval);`")
     values = []
-    for clause in filter(None, clauses):
-        if clause[0] in ("behavior", "assumes", "complete", "disjoint"):
-            raise Refused("count_integers' contract has behaviors, which this script does not read")
+    for clause in clauses:
         if clause[0] != "requires":
             continue
         predicate = clause[1:]
@@ -439,27 +541,34 @@ def writes_nothing(tokens, functions, followed, where):
 
 def main_order(tokens, functions):
     """Checks that main reads the line and asserts the read, reads the
-    interval and asserts that, checks it, and only then counts."""
+    interval and asserts each fault, checks it, and only then counts, and
+    returns the name of the reader's result and the statements of the fault
+    assertions, as token lists."""
     _, body = single(functions, "main")
     parts = statements(body)
     texts = [" ".join(statement) for statement in parts]
     # The message may be split into adjacent literals, as clang-format does.
-    asserted = ASSERT + r' \( (?P={}) (?:&& (?:"(?:[^"\\]|\\.)*" )+)?\) ;'
+    asserted = ASSERT + r' \( {} (?:&& (?:"(?:[^"\\]|\\.)*" )+)?\) ;'
     sequence = "\n".join([
         r"char (?P<line>\w+) \[ 200 \] ;",
         r"(?:const )?bool (?P<read>\w+) = (?:std :: )?fgets "
         r"\( (?P=line) , sizeof (?:(?P=line)|\( (?P=line) \)) , stdin \) != nullptr ;",
-        asserted.format("read"),
+        r"(?:const )?bool (?P<failed>\w+) = ! (?P=read) && (?:std :: )?ferror \( stdin \)"
+        r"(?: != 0)? ;",
+        r"tell_why \( ! (?P=failed) , .* \) ;",
+        asserted.format("! (?P=failed)"),
+        asserted.format("(?P=read)"),
         r"Interval (?P<interval>\w+) (?:\{ \} |= \{ \} )?;",
-        r"(?:const )?bool (?P<decoded>\w+) = read_interval \( (?P=line) , & (?P=interval) \) ;",
-        asserted.format("decoded"),
-        r"check \( (?P=interval) \) ;",
+        r"(?:const )?Fault (?P<fault>\w+) = read_interval \( (?P=line) , & (?P=interval) \) ;",
+        # What stands between the reader and check is read on its own.
+        r"(?P<faults>(?:.*\n)*?)check \( (?P=interval) \) ;",
         r"(?:const )?(?:std :: )?int32_t \w+ = count_integers \( & (?P=interval) \) ;$"])
     match = re.search(r"^" + sequence, "\n".join(texts), re.M)
     if match is None:
-        raise Refused("main does not read the line into a char[200] by fgets and assert the "
-                      "read, read the interval and assert that, check it and then count it, "
-                      "one statement after the other")
+        raise Refused("main does not read the line into a char[200] by fgets, assert the read "
+                      "(ferror, tell_why, then the two assertions), read the interval into a "
+                      "Fault, assert the faults, check it and then count it, one statement "
+                      "after the other")
     if body.count("check") != 1:
         raise Refused("main names check more than once")
     if sum(text == "count_integers" and file == "ratspan_qx.cpp" for text, file in tokens) != 1:
@@ -469,6 +578,46 @@ def main_order(tokens, functions):
     if "return" in before:
         raise Refused("main may return before the count")
     writes_nothing(before, functions, set(), "main, before the count,")
+    first = match.string[:match.start("faults")].count("\n")
+    return match.group("fault"), parts[first:count - 1]
+
+
+def fault_assertions(fault, block, values, accepted, tokens):
+    """The faults that the block's statements refuse, in their order: each
+    must be `assert(FAULT != NAME && "text")` for an enumerator NAME, each
+    NAME and each text once. A fault asserted twice names the faults that no
+    assertion refuses."""
+    names, messages = [], {}
+    for statement in block:
+        strings = statement[6:-2]
+        if statement[:4] != [ASSERT, "(", fault, "!="] or statement[5:6] != ["&&"] or \
+                statement[-2:] != [")", ";"] or not strings or \
+                not all(re.fullmatch(r'"(?:[^"\\]|\\.)*"', text) for text in strings):
+            raise Refused(f"main holds `{' '.join(statement)}` between read_interval and check, "
+                          f"where only fault assertions `{fault} != NAME && \"text\"` may stand")
+        name, message = statement[4], "".join(text[1:-1] for text in strings)
+        if name not in values:
+            raise Refused(f"main asserts {fault} != {name}, which is no enumerator of Fault")
+        if not message:
+            raise Refused(f"main's assertion {fault} != {name} has an empty text")
+        if message in messages:
+            raise Refused(f"main's assertions {fault} != {messages[message]} and {fault} != "
+                          f"{name} have the same text, \"{message}\"")
+        messages[message] = name
+        names.append(name)
+    for name in values:
+        if names.count(name) > 1:
+            missing = [other for other in values if other not in names and other != accepted]
+            raise Refused(f"main asserts {fault} != {name} {names.count(name)} times" +
+                          ("; it does not assert " + " nor ".join(f"{fault} != {other}"
+                                                                  for other in missing)
+                           if missing else ""))
+    # Another declaration of the name, a local of main say, would hide the
+    # enumerator from the assertion.
+    for name in names:
+        if sum(text == name and file == "ratspan_qx.cpp" for text, file in tokens) != 1:
+            raise Refused(f"ratspan_qx.cpp names {name} outside its assertion")
+    return names
 
 
 def parsed(expression, where):
@@ -478,8 +627,9 @@ def parsed(expression, where):
         raise Refused(f"{where} `{' '.join(expression.tokens)}`: {error}") from None
 
 
-def unproven(claim, assumptions, variables):
-    """None when z3 proves the claim, else why not."""
+def unproven(claim, assumptions, describe):
+    """None when z3 proves the claim, else why not: describe tells a
+    counterexample from the model."""
     solver = z3.Solver()
     solver.set("timeout", 60000)
     solver.add(*assumptions, z3.Not(claim))
@@ -487,9 +637,7 @@ def unproven(claim, assumptions, variables):
     if result == z3.unsat:
         return None
     if result == z3.sat:
-        model = solver.model()
-        return "counterexample: " + ", ".join(
-            f"{name} = {model.eval(variables[name], model_completion=True)}" for name in MEMBERS)
+        return "counterexample: " + describe(solver.model())
     return f"z3 gave up: {solver.reason_unknown()}"
 
 
@@ -509,7 +657,10 @@ def main():
         functions, constants = definitions(texts)
         names, conditions = check_conditions(functions, record(texts))
         clauses, parameter = precondition(header)
-        main_order(tokens, functions)
+        fault, block = main_order(tokens, functions)
+        enumerators = fault_values(tokens)
+        accepted = accepted_fault(header, enumerators)
+        refused = fault_assertions(fault, block, enumerators, accepted, tokens)
 
         variables = {member: z3.Int(member) for member in MEMBERS}
         terms = {name: variables[member] for name, member in names.items()}
@@ -556,15 +707,42 @@ def main():
         (f"the three give count_integers' precondition ({len(clauses)} clauses)",
          z3.Implies(z3.And(holds), required), ranges),
     ]
+
+    def members(model):
+        return ", ".join(f"{name} = {model.eval(variables[name], model_completion=True)}"
+                         for name in MEMBERS)
+
+    describe = [members] * len(claims)
+    # A string literal is a pointer that is never null, so an assertion
+    # holds exactly when the fault is not the one it names.
+    value = z3.Int(fault)
+    passes = z3.And([value != enumerators[name] for name in refused])
+    by_value = {number: name for name, number in enumerators.items()}
+
+    def faults(model):
+        number = model.eval(value, model_completion=True).as_long()
+        if number == enumerators[accepted]:
+            return (f"{fault} = {number} ({accepted}), which the assertion {fault} != "
+                    f"{accepted} refuses, though the reader's contract says the line is in "
+                    "the notation")
+        return (f"{fault} = {number} ({by_value[number]}) passes every assertion: main does "
+                f"not assert {fault} != {by_value[number]}")
+
+    claims.append((f"faults: main's {len(refused)} fault assertions let {fault} through exactly "
+                   f"when it is {accepted}, for each of Fault's {len(enumerators)} values",
+                   passes == (value == enumerators[accepted]),
+                   [z3.Or([value == number for number in enumerators.values()])]))
+    describe.append(faults)
     failed = False
-    for claim, goal, assumptions in claims:
-        why_not = unproven(goal, assumptions, variables)
+    for (claim, goal, assumptions), tell in zip(claims, describe):
+        why_not = unproven(goal, assumptions, tell)
         if why_not is None:
             print(f"  z3: proved: {claim}")
         else:
             print(f"  NOT PROVED: {claim}\n    {why_not}")
             failed = True
-    print("  order: main reads, asserts, reads the interval, asserts, checks, then counts")
+    print("  order: main reads the line, asserts the read, reads the interval, asserts each "
+          "fault, checks, then counts")
     sys.exit(1 if failed else 0)
 
 

@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """The self-test of proof/checks.py: puts each case below into a fresh copy
 of src/ and requires checks.py to give the case's exit status and to name
-the claim or the shape at fault. The faults show that each claim can fail
-and that main's order is guarded; the controls, harmless edits among them,
-must prove. An edit whose text is not found exactly once stops the test, so
-that a changed source never turns a case into a no-op.
+the claim or the shape at fault. The faults show that each claim can fail,
+that main's order is guarded and that each fault but the one of a line in
+the notation must be asserted, once and with a text of its own; the
+controls, harmless edits among them, must prove. An edit whose text is not
+found exactly once stops the test, so that a changed source never turns a
+case into a no-op.
 
-Cost: 31 runs of checks.py, each under a second of one
-core, run in parallel: 3 s on 15 cores, 26 s on 2. Needs what checks.py
-needs, and clang-format for two controls.
+Cost: 47 runs of checks.py, each under a second of one core, run in
+parallel: 2 to 4 s on 15 cores, 16 s on 2. Needs what checks.py needs, and
+clang-format for two controls.
 
 usage: checks_test.py   (exit 0 when every case gives its status)
 """
@@ -22,7 +24,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DECLARATION = "int32_t count_integers(const Interval* interval);"
-CLAIMS = 7
+CLAIMS = 8
 
 
 def replace(file, old, new):
@@ -32,6 +34,22 @@ def replace(file, old, new):
             sys.exit(f"{file}: expected {old!r} once, found it {text.count(old)} times")
         write(folder, file, text.replace(old, new))
     return edit
+
+
+def qx_re(pattern, new):
+    """A regular-expression edit of ratspan_qx.cpp; new may refer to its groups."""
+    def edit(folder):
+        text = read(folder, "ratspan_qx.cpp")
+        found = len(list(re.finditer(pattern, text)))
+        if found != 1:
+            sys.exit(f"ratspan_qx.cpp: expected {pattern!r} once, found it {found} times")
+        write(folder, "ratspan_qx.cpp", re.sub(pattern, new, text))
+    return edit
+
+
+def fault_line(name):
+    """The pattern of main's assertion line that refuses the fault name."""
+    return rf"    assert\(fault != {name} &&.*\n"
 
 
 def rename(word, new):
@@ -81,13 +99,14 @@ COUNT = "    const std::int32_t count = count_integers(&interval);\n"
 # (what the case is, its edits, the exit status, what the output must say)
 CASES = [
     ("unchanged", [], 0, "order: main reads"),
-    ("locals of main renamed", [rename("line", "text"), rename("in_notation", "decoded")],
-     0, "order: main reads"),
+    ("locals of main renamed",
+     [rename("line", "text"), rename("line_read", "have_text"), rename("read_failed", "broken"),
+      rename("fault", "found")], 0, "order: main reads"),
     ("comments and blank lines added",
      [qx("    check(interval);\n",
          "    check(interval);\n    // From here on the count is exact.\n\n"),
-      qx("    // clang-format off\n",
-         "\n    // clang-format off\n    // Range, order, brackets.\n")],
+      qx("    assert(fault != no_comma",
+         "\n    // The shape found, now the numbers.\n    assert(fault != no_comma")],
      0, "order: main reads"),
     ("reformatted by clang-format with 80 columns", [clang_format(80)], 0, "order: main reads"),
     # 60 columns split an assertion's message into two literals.
@@ -97,6 +116,13 @@ CASES = [
     ("the contract with @ leaders and a named clause",
      [contract(lambda text: text.replace("\n    requires 1", "\n  @ requires denominators: 1")
                .replace("\n    ", "\n  @ "))], 0, "order: main reads"),
+    # The reader returns one fault, so at most one assertion can fail.
+    ("two fault assertions swapped",
+     [qx_re(f"({fault_line('second_slash_left')})({fault_line('second_slash_right')})",
+            r"\2\1")], 0, "order: main reads"),
+    ("a value given in Fault, from an earlier one",
+     [replace("interval.hpp", "    bad_left_numerator,",
+              "    bad_left_numerator = 2 * text_before_opening + 12,")], 0, "order: main reads"),
 
     ("the bounds widened to 2*10^9",
      [qx("std::int32_t inf = 1000000000;", "std::int32_t inf = 2000000000;")],
@@ -127,6 +153,24 @@ CASES = [
               "    int32_t b;   // 1 where the left end is a plain integer\n",
               "    int32_t b;\n    int32_t a;\n")],
      1, "NOT PROVED: range: holds exactly"),
+    ("a fault assertion deleted", [qx_re(fault_line("no_closing"), "")],
+     1, "fault = 5 (no_closing) passes every assertion"),
+    ("a fault added to Fault that main does not assert",
+     [replace("interval.hpp", "    text_before_closing     //",
+              "    text_before_closing, line_too_long  //")],
+     1, "fault = 15 (line_too_long) passes every assertion"),
+    ("a fault assertion moved after the count",
+     [qx_re(f"({fault_line('utf8_mark')})((?:.*\\n)*?{re.escape(COUNT)})", r"\2\1")],
+     1, "fault = 3 (utf8_mark) passes every assertion"),
+    ("the line in the notation refused too",
+     [qx("    assert(fault != empty_line",
+         '    assert(fault != no_fault && "the line is not in the notation");\n'
+         "    assert(fault != empty_line")],
+     1, "fault = 0 (no_fault), which the assertion fault != no_fault refuses"),
+    ("the reader's contract reads the interval on another fault",
+     [replace("interval.hpp", "in_notation: \\result == no_fault",
+              "in_notation: \\result == empty_line")],
+     1, "NOT PROVED: faults:"),
 
     ("main does not call check", [qx("    check(interval);\n\n", "")],
      3, "main does not read the line"),
@@ -139,13 +183,40 @@ CASES = [
      [qx("    check(interval);\n", "    check(interval);\n    interval.open = '[';\n")],
      3, "main does not read the line"),
     ("the reader's result not asserted",
-     [qx('    assert(in_notation && "the first line of ratspan.in is in the interval notation");\n',
-         "    (void)in_notation;\n")], 3, "main does not read the line"),
+     [qx_re(r"(?:    assert\(fault != .*\n)+", "    (void)fault;\n")],
+     3, "where only fault assertions"),
+    ("the read's failure told after its assertion",
+     [qx_re(r"(    tell_why\(!read_failed.*\n)(    assert\(!read_failed.*\n)", r"\2\1")],
+     3, "main does not read the line"),
+    ("a fault asserted twice, in place of another",
+     [qx("fault != no_comma &&", "fault != second_comma &&")],
+     3, "asserts fault != second_comma 2 times; it does not assert fault != no_comma"),
+    ("two fault assertions with one text",
+     [qx('fault != second_slash_right && "the right end',
+         'fault != second_slash_right && "the left end')],
+     3, "have the same text"),
+    ("a fault assertion with an empty text", [qx_re(r'(fault != utf8_mark && )".*"', r'\1""')],
+     3, "has an empty text"),
+    ("a statement among the fault assertions",
+     [qx("    assert(fault != no_comma", "    interval.open = '[';\n    assert(fault != no_comma")],
+     3, "where only fault assertions"),
+    ("a local of main hides a fault's name",
+     [qx("    char line[200];\n", "    const Fault utf8_mark = no_fault;\n    char line[200];\n")],
+     3, "names utf8_mark outside its assertion"),
+    ("two faults of one value",
+     [replace("interval.hpp", "    second_comma,", "    second_comma = 2 * utf16_text - 3,")],
+     3, "empty_line and second_comma have the same value, 1"),
+    ("no in_notation clause in the reader's contract",
+     [replace("interval.hpp", "ensures in_notation:", "ensures read:")],
+     3, "no single clause `ensures in_notation"),
     ("a 100-byte line", [qx("char line[200];", "char line[100];")],
      3, "main does not read the line"),
     ("main writes before the count",
      [qx("    char line[200];\n", '    std::printf("reading\\n");\n    char line[200];\n')],
      3, "calls printf"),
+    ("the reason for a refusal written to the output",
+     [qx("std::perror(what);", "std::puts(what);")],
+     3, "tell_why, called before the count, calls puts"),
     ("main may return before the count",
      [qx("    char line[200];\n",
          "    if (!output_open) {\n        return 0;\n    }\n    char line[200];\n")],
@@ -154,7 +225,7 @@ CASES = [
      [qx(COUNT, COUNT + "    const std::int32_t again = count_integers(&interval);\n"
          "    (void)again;\n")], 3, "more than once"),
     ("check returns early",
-     [qx("    // clang-format off\n", "    if (a == 0) return;\n    // clang-format off\n")],
+     [qx("    assert(1 <= b &&", "    if (a == 0) return;\n    assert(1 <= b &&")],
      3, "where only assertions may stand"),
     ("the order compared in floating point",
      [qx("static_cast<long long>(a)*d <= static_cast<long long>(c)*b",
