@@ -1,5 +1,9 @@
 // End to end: the built tool run in a fresh folder for every case, judged by
-// its exit, its standard error and the files it leaves behind.
+// its exit, its standard error and the files it leaves behind. A refusal's
+// report must quote the failed condition whole, since one condition's words
+// can stand inside another's ("ratspan.in is not empty"), and only the
+// system's reason for an unusable file may come before it. Cost: a process
+// start a case, under a second in all natively, a few seconds under wine.
 //
 // Compiles and runs on POSIX and on Windows, and knows where their C runtimes
 // differ: the line end of the count ("\n" or "\r\n"), the layout of the
@@ -10,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,6 +29,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -36,17 +43,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The condition texts of the tool's assertions.
+// The conditions of the tool's assertions, whole, as its reports quote them.
+const char* const same_file_check =
+    R"(!output_is_input && "ratspan.out is not the same file as ratspan.in")";
+const char* const input_check = R"(input_open && "ratspan.in opens for reading")";
+const char* const output_check = R"(output_open && "ratspan.out opens for writing")";
+const char* const read_check = R"(!read_failed && "ratspan.in can be read")";
+const char* const no_line_check = R"(line_read && "ratspan.in is not empty")";
+const char* const empty_line_check =
+    R"(fault != empty_line && "the first line of ratspan.in is not empty")";
+const char* const utf16_check =
+    R"x(fault != utf16_text && "ratspan.in is not UTF-16: save it as plain text (in PowerShell, write it with Set-Content, not >)")x";
+const char* const utf8_mark_check =
+    R"(fault != utf8_mark && "ratspan.in starts with no UTF-8 byte-order mark: save it as plain text, or as UTF-8 without a mark")";
+const char* const opening_check =
+    R"(fault != text_before_opening && "nothing, not even a blank, comes before the opening '(' or '['")";
+const char* const closing_check =
+    R"(fault != no_closing && "a ')' or ']' closes the line within its first 199 characters")";
+const char* const second_comma_check =
+    R"(fault != second_comma && "one ',' stands between the two ends, not two")";
+const char* const left_slash_check =
+    R"(fault != second_slash_left && "the left end has at most one '/'")";
+const char* const right_slash_check =
+    R"(fault != second_slash_right && "the right end has at most one '/'")";
+const char* const comma_check = R"(fault != no_comma && "a ',' stands between the two ends")";
+const char* const left_numerator_check =
+    R"(fault != bad_left_numerator && "the left end starts with a number (white space, a sign, digits), followed directly by '/' or ','")";
+const char* const left_denominator_check =
+    R"(fault != bad_left_denominator && "the left end's '/' is followed by a number, followed directly by ','")";
+const char* const right_numerator_check =
+    R"(fault != bad_right_numerator && "the right end starts with a number (white space, a sign, digits), followed directly by '/' if it has one")";
+const char* const right_denominator_check =
+    R"(fault != bad_right_denominator && "the right end's '/' is followed by a number")";
+const char* const trailing_text_check =
+    R"(fault != text_before_closing && "only white space comes between the last number and ')' or ']'")";
 const char* const range_check =
     "1 <= b && b <= inf && 1 <= d && d <= inf && -inf <= a && a <= inf && -inf <= c && c <= inf";
 const char* const order_check = "static_cast<long long>(a)*d <= static_cast<long long>(c)*b";
 const char* const bracket_check =
     "( open == '(' || open == '[' ) && ( close == ')' || close == ']' )";
-const char* const notation_check = "the first line of ratspan.in is in the interval notation";
-const char* const input_check = "ratspan.in opens for reading";
-const char* const line_check = "ratspan.in has a readable first line";
-const char* const output_check = "ratspan.out opens for writing";
-const char* const same_file_check = "ratspan.out is not the same file as ratspan.in";
 
 #ifdef _WIN32
 const char* const line_end = "\r\n";  // text mode writes the platform's line end
@@ -116,6 +151,7 @@ struct Launch {
     std::vector<std::string> arguments;
     bool core_files_allowed = false;  // the limit raised as far as it goes
     bool unprivileged = false;        // as a user without root's rights
+    int open_files = 0;               // the most descriptors it may hold; 0: as it is
 };
 
 struct Outcome {
@@ -134,16 +170,55 @@ bool aborted(const Outcome& run) {
 #endif
 }
 
-// The report names the condition and the relative file name with its line, in
-// the C runtime's own layout.
-bool reports(const Outcome& run, const std::string& condition) {
+// Where standard error holds the report of the failed `condition`: the start
+// of a line that quotes the condition whole, not a longer one that holds it,
+// and names the tool's source file, relative to the top of the tree, and a
+// line, in the C runtime's own layout. npos where there is none.
+std::size_t report_of(const std::string& error, const std::string& condition) {
 #ifdef _WIN32
-    const std::string layout = "Assertion failed: .*, file src/ratspan_qx\\.cpp, line [0-9]+";
+    const std::string before = "Assertion failed: ";
+    const std::regex after(", file src/ratspan_qx\\.cpp, line [0-9]+\r?");
 #else
-    const std::string layout = "(^|[ :])src/ratspan_qx\\.cpp:[0-9]+: ";
+    const std::regex before("(.*[ :])?src/ratspan_qx\\.cpp:[0-9]+: .*Assertion `");
+    const std::string after = "' failed.";
 #endif
-    return run.error.find(condition) != std::string::npos &&
-           std::regex_search(run.error, std::regex(layout));
+    for (std::size_t start = 0; start < error.size();) {
+        const std::size_t end = std::min(error.find('\n', start), error.size());
+        const std::string line = error.substr(start, end - start);
+#ifdef _WIN32
+        const bool framed = line.size() >= before.size() + condition.size() &&
+                            line.compare(0, before.size(), before) == 0 &&
+                            line.compare(before.size(), condition.size(), condition) == 0 &&
+                            std::regex_match(line.substr(before.size() + condition.size()), after);
+#else
+        const std::string quoted = condition + after;
+        const bool framed = line.size() >= quoted.size() &&
+                            line.compare(line.size() - quoted.size(), quoted.size(), quoted) == 0 &&
+                            std::regex_match(line.substr(0, line.size() - quoted.size()), before);
+#endif
+        if (framed) {
+            return start;
+        }
+        start = end + 1;
+    }
+    return std::string::npos;
+}
+
+// The C runtime's text for `error`, which the tool's reports carry; on Linux
+// it must be glibc's, as users there see it.
+std::string reason(int error, const char* glibc_text) {
+    std::string text = std::strerror(error);
+#ifdef __GLIBC__
+    EXPECT_EQ(text, glibc_text);
+#else
+    static_cast<void>(glibc_text);
+#endif
+    return text;
+}
+
+// The line that the tool writes before refusing a file it cannot use.
+std::string cannot(const std::string& what, int error, const char* glibc_text) {
+    return "ratspan: cannot " + what + ": " + reason(error, glibc_text) + line_end;
 }
 
 #ifdef _WIN32
@@ -151,7 +226,7 @@ bool reports(const Outcome& run, const std::string& condition) {
 std::string quoted(const std::string& word) { return '"' + word + '"'; }
 
 Outcome run_in(const Folder& folder, const Launch& launch = {}) {
-    if (launch.core_files_allowed || launch.unprivileged) {
+    if (launch.core_files_allowed || launch.unprivileged || launch.open_files != 0) {
         ADD_FAILURE() << "not available on Windows";
         return {};
     }
@@ -293,11 +368,26 @@ Outcome run_in(const Folder& folder, const Launch& launch = {}) {
     if (child == 0) {
         // The tool lowers its own limit; this shows that it does.
         set_core_limit(launch.core_files_allowed);
-        dup2(error_pipe[1], STDERR_FILENO);
+        // The tool finds all three standard descriptors open, as a shell
+        // leaves them and as the Windows runs do: a closed one would be free
+        // for the files it opens, and a limit on descriptors would not bite.
+        const int nothing = open("/dev/null", O_RDWR);
+        if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0 || dup2(nothing, STDOUT_FILENO) < 0 ||
+            dup2(error_pipe[1], STDERR_FILENO) < 0) {
+            _exit(126);
+        }
+        if (nothing > STDERR_FILENO) {
+            close(nothing);
+        }
         close(error_pipe[0]);
         close(error_pipe[1]);
         if (user &&
             (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0)) {
+            _exit(126);
+        }
+        const auto open_files = static_cast<rlim_t>(launch.open_files);
+        const rlimit files{open_files, open_files};
+        if (launch.open_files != 0 && setrlimit(RLIMIT_NOFILE, &files) != 0) {
             _exit(126);
         }
         if (chdir(folder.path().c_str()) == 0) {
@@ -332,11 +422,21 @@ Outcome run_on(const Folder& folder, const std::string& input) {
     return run_in(folder);
 }
 
-// A refusal: the report names the condition, the tool's source file and a
-// line, the run ends abnormally, and ratspan.out is there and empty.
-void expect_turned_away(const Folder& folder, const Outcome& run, const std::string& condition) {
+// A refusal: the run ends abnormally, with the report of `condition` and,
+// before it on standard error, `said` and nothing else.
+void expect_refused(const Outcome& run, const std::string& condition, const std::string& said) {
     EXPECT_TRUE(aborted(run)) << "exited " << run.exited << ", status " << run.status;
-    EXPECT_TRUE(reports(run, condition)) << run.error;
+    const std::size_t report = report_of(run.error, condition);
+    EXPECT_NE(report, std::string::npos) << condition << "\n" << run.error;
+    if (report != std::string::npos) {
+        EXPECT_EQ(run.error.substr(0, report), said);
+    }
+}
+
+// A refusal that leaves ratspan.out there and empty.
+void expect_turned_away(const Folder& folder, const Outcome& run, const std::string& condition,
+                        const std::string& said = "") {
+    expect_refused(run, condition, said);
     EXPECT_EQ(folder.read("ratspan.out"), std::optional<std::string>("")) << run.error;
 }
 
@@ -348,6 +448,26 @@ void expect_count(const Folder& folder, const Outcome& run, const std::string& d
 
 std::string line_of(std::size_t length, const std::string& head, const std::string& tail) {
     return head + std::string(length - head.size() - tail.size(), '0') + tail;
+}
+
+// `text` as PowerShell 5 writes a file with `>`: UTF-16 after its mark, each
+// character in two bytes, the low one first (LE) or last (BE).
+std::string utf16_le(const std::string& text) {
+    std::string bytes = "\xff\xfe";
+    for (const char character : text) {
+        bytes += character;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::string utf16_be(const std::string& text) {
+    std::string bytes = "\xfe\xff";
+    for (const char character : text) {
+        bytes += '\0';
+        bytes += character;
+    }
+    return bytes;
 }
 
 TEST(Tool, WritesTheCount) {
@@ -428,34 +548,76 @@ TEST(Tool, TurnsBadLinesAway) {
         {"{2,1]\n",                    order_check},
         {"[1/0,0]\n",                  range_check},
         {"{1/0,0]\n",                  range_check},
-        // lines outside the notation, turned away before any check
-        {"[1,2\n",                     notation_check},
-        {"\n",                         notation_check},
-        {"[1,2,3]\n",                  notation_check},
-        {"[1/0,2,3]\n",                notation_check},
-        {"[1/2/3,4]\n",                notation_check},
-        {"[1 ,2]\n",                   notation_check},
-        {"[1,]\n",                     notation_check},
-        {"[a,b]\n",                    notation_check},
-        {"\n[1,2]\n",                  notation_check},
-        // text before the opening character: a blank, a byte-order mark
-        {" [1,2]\n",                   notation_check},
-        {"\xef\xbb\xbf[1,2]\n",         notation_check},
-        {std::string("[1,\0 2]\n", 8), notation_check},
-        // anything but white space between the last number and the closing
-        // character, which "%d" would leave unread and the count would drop
-        {"[1,2.5)\n",                  notation_check},
-        {"[0,-0.5]\n",                 notation_check},
-        {"[1,2e9]\n",                  notation_check},
-        {"[1,2^9]\n",                  notation_check},
-        {"[1,2x]\n",                   notation_check},
-        {"(1/2,7/3.5)\n",              notation_check},
-        {"[1,2 3]\n",                  notation_check},
-        {"[1,1 000]\n",                notation_check},
-        {"[1,2-5]\n",                  notation_check},
-        {"[1,2+]\n",                   notation_check},
+        // lines outside the notation, turned away before any check, each
+        // for the first fault the reader meets: the marks first,
+        {"\n",                         empty_line_check},
+        {"\r\n",                       empty_line_check},
+        {"\r",                         empty_line_check},
+        {"\n[1,2]\n",                  empty_line_check},
+        {"\r\n[1,2]\n",                empty_line_check},
+        {utf16_le("[1,2]\r\n"),        utf16_check},
+        {utf16_be("[1,2]\r\n"),        utf16_check},
+        {utf16_le(" [1,2]\r\n"),       utf16_check},
+        {"\xef\xbb\xbf[1,2]\n",         utf8_mark_check},
+        {"\xef\xbb\xbf\n",              utf8_mark_check},
+        // then text before the opening character,
+        {" [1,2]\n",                   opening_check},
+        {"x(1,2)\n",                   opening_check},
+        {"[[1,2]\n",                   opening_check},
+        {"\t[1,2]\n",                  opening_check},
+        // then the shape: the closing character, which is never the first,
+        {"[1,2\n",                     closing_check},
+        {"(1,2}\n",                    closing_check},
+        {"]1,2\n",                     closing_check},
+        {std::string("[1,\0 2]\n", 8), closing_check},
         // the closing bracket as the 200th character is never read
-        {line_of(200, "[1,", "2]") + "\n", notation_check},
+        {line_of(200, "[1,", "2]") + "\n", closing_check},
+        // the ',' and the '/'s before it, the first misplaced one by position
+        {"[1,2,3]\n",                  second_comma_check},
+        {"[1/0,2,3]\n",                second_comma_check},
+        {"[1,2,3/4/5]\n",              second_comma_check},
+        {"[1/2/3,4]\n",                left_slash_check},
+        {"[1//2,3]\n",                 left_slash_check},
+        {"[1/2/3,4,5]\n",              left_slash_check},
+        {"[1,2/3/4]\n",                right_slash_check},
+        {"[1/2,3/4/5]\n",              right_slash_check},
+        {"[1,2/3/4,5]\n",              right_slash_check},
+        {"[1]\n",                      comma_check},
+        {"()\n",                       comma_check},
+        {"[1/2]\n",                    comma_check},
+        {"[1/2],3]\n",                 comma_check},
+        // then each number of that shape,
+        {"[1 ,2]\n",                   left_numerator_check},
+        {"[a,b]\n",                    left_numerator_check},
+        {"[,2]\n",                     left_numerator_check},
+        {"[/2,3]\n",                   left_numerator_check},
+        {"[+-1,2]\n",                  left_numerator_check},
+        {"[1 /2,3]\n",                 left_numerator_check},
+        {"[1/,2]\n",                   left_denominator_check},
+        {"[1/x,2]\n",                  left_denominator_check},
+        {"[1/2 ,3]\n",                 left_denominator_check},
+        {"[1,]\n",                     right_numerator_check},
+        {"[1,x]\n",                    right_numerator_check},
+        {"[1,/2]\n",                   right_numerator_check},
+        {"[1,2 /3]\n",                 right_numerator_check},
+        {"[1,- 2]\n",                  right_numerator_check},
+        {"[1,2/]\n",                   right_denominator_check},
+        {"[1,2/x]\n",                  right_denominator_check},
+        {"[1,2/ ]\n",                  right_denominator_check},
+        // and anything but white space between the last number and the
+        // closing character, which "%d" would leave unread and the count
+        // would drop
+        {"[1,2.5)\n",                  trailing_text_check},
+        {"[0,-0.5]\n",                 trailing_text_check},
+        {"[1,2e9]\n",                  trailing_text_check},
+        {"[1,2^9]\n",                  trailing_text_check},
+        {"[1,2x]\n",                   trailing_text_check},
+        {"(1/2,7/3.5)\n",              trailing_text_check},
+        {"[1,2 3]\n",                  trailing_text_check},
+        {"[1,1 000]\n",                trailing_text_check},
+        {"[1,2-5]\n",                  trailing_text_check},
+        {"[1,2+]\n",                   trailing_text_check},
+        {"[1,2/3 x]\n",                trailing_text_check},
     };
     // clang-format on
     for (const auto& [input, condition] : cases) {
@@ -489,19 +651,23 @@ TEST(Tool, EmptiesAnOldOutputWhenTheInputIsBad) {
 TEST(Tool, NeedsAnInputFile) {
     Folder missing;
     missing.write("ratspan.out", "7\n");
-    expect_turned_away(missing, run_in(missing), input_check);
+    expect_turned_away(missing, run_in(missing), input_check,
+                       cannot("open ratspan.in", ENOENT, "No such file or directory"));
 
+    // Not a line end, not even a line: nothing for the reader to look at.
     Folder empty;
-    expect_turned_away(empty, run_on(empty, ""), line_check);
+    expect_turned_away(empty, run_on(empty, ""), no_line_check);
 
     // Windows refuses to open a directory as a file; POSIX opens it and
     // refuses to read it.
     Folder directory;
     fs::create_directory(directory.path() / "ratspan.in");
 #ifdef _WIN32
-    expect_turned_away(directory, run_in(directory), input_check);
+    expect_turned_away(directory, run_in(directory), input_check,
+                       cannot("open ratspan.in", EACCES, "Permission denied"));
 #else
-    expect_turned_away(directory, run_in(directory), line_check);
+    expect_turned_away(directory, run_in(directory), read_check,
+                       cannot("read ratspan.in", EISDIR, "Is a directory"));
 #endif
 }
 
@@ -509,8 +675,13 @@ TEST(Tool, NeedsAnOutputItCanCreate) {
     Folder folder;
     fs::create_directory(folder.path() / "ratspan.out");
     const Outcome run = run_on(folder, "[1,2]\n");
-    EXPECT_TRUE(aborted(run)) << "exited " << run.exited << ", status " << run.status;
-    EXPECT_TRUE(reports(run, output_check)) << run.error;
+#ifdef _WIN32
+    const std::string said = cannot("open ratspan.out", EACCES, "Permission denied");
+#else
+    const std::string said = cannot("open ratspan.out", EISDIR, "Is a directory");
+#endif
+    expect_refused(run, output_check, said);
+    EXPECT_TRUE(fs::is_empty(folder.path() / "ratspan.out"));
 }
 
 // Read as a user whom the permissions bind: root reads and writes anything.
@@ -532,10 +703,8 @@ TEST(Tool, RespectsPermissions) {
     open_to_all(unreadable);
     unreadable.write("ratspan.in", "[1,2]\n");
     fs::permissions(unreadable.path() / "ratspan.in", fs::perms::none);
-    const Outcome refused_input = run_in(unreadable, {{}, false, true});
-    EXPECT_TRUE(aborted(refused_input)) << refused_input.status;
-    EXPECT_TRUE(reports(refused_input, input_check)) << refused_input.error;
-    EXPECT_EQ(unreadable.read("ratspan.out"), std::optional<std::string>(""));
+    expect_turned_away(unreadable, run_in(unreadable, {{}, false, true}), input_check,
+                       cannot("open ratspan.in", EACCES, "Permission denied"));
 
     Folder read_only;
     open_to_all(read_only);
@@ -543,10 +712,32 @@ TEST(Tool, RespectsPermissions) {
     read_only.write("ratspan.out", "7\n");
     fs::permissions(read_only.path() / "ratspan.in", readable);
     fs::permissions(read_only.path() / "ratspan.out", readable);
-    const Outcome refused_output = run_in(read_only, {{}, false, true});
-    EXPECT_TRUE(aborted(refused_output)) << refused_output.status;
-    EXPECT_TRUE(reports(refused_output, output_check)) << refused_output.error;
+    expect_refused(run_in(read_only, {{}, false, true}), output_check,
+                   cannot("open ratspan.out", EACCES, "Permission denied"));
     EXPECT_EQ(read_only.read("ratspan.out"), std::optional<std::string>("7\n"));
+#endif
+}
+
+// With only the three standard descriptors open and no room for a fourth,
+// ratspan.in cannot be opened; its failed reopen frees standard input's
+// descriptor, which ratspan.out then takes, so an old output is emptied.
+TEST(Tool, NeedsADescriptorForItsInput) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows sets no limit on a process's open files";
+#elif defined(RATSPAN_EMULATOR)
+    GTEST_SKIP()
+        << "the emulator opens files of its own, which three descriptors leave no room for";
+#elif !defined(RATSPAN_TOOL_STATIC)
+    GTEST_SKIP() << "the tool is linked dynamically, and the loader that starts it (and any "
+                    "sanitizer runtime) needs descriptors of its own";
+#else
+    Folder folder;
+    folder.write("ratspan.in", "[1,2]\n");
+    folder.write("ratspan.out", "7\n");
+    Launch three_descriptors;
+    three_descriptors.open_files = 3;
+    expect_turned_away(folder, run_in(folder, three_descriptors), input_check,
+                       cannot("open ratspan.in", EMFILE, "Too many open files"));
 #endif
 }
 
@@ -562,9 +753,7 @@ void expect_input_kept(Link link) {
     if (error) {
         GTEST_SKIP() << "cannot make the link here: " << error.message();
     }
-    const Outcome run = run_in(folder);
-    EXPECT_TRUE(aborted(run)) << "exited " << run.exited << ", status " << run.status;
-    EXPECT_TRUE(reports(run, same_file_check)) << run.error;
+    expect_refused(run_in(folder), same_file_check, "");
     EXPECT_EQ(folder.read("ratspan.in"), std::optional<std::string>(input));
 }
 
