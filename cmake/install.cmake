@@ -6,16 +6,18 @@
 # follows Debian policy: a machine-readable copyright file in place of
 # LICENSE, a changelog and the manual page gzipped with -9n, and the lintian
 # overrides it needs, each with its reason. On Windows everything goes into
-# one folder, ratspan.exe beside its documents, and the manual page as plain
-# text, as there is no man to read it. Included at the end of the top-level
-# CMakeLists.txt.
+# one folder, ratspan.exe beside its documents: the manual page as plain
+# text, as there is no man to read it, and README.txt, the first steps for a
+# user of Windows, with Windows line ends (CRLF) and the version written in.
+# Included at the end of the top-level CMakeLists.txt.
 #
 # Checked by .ci/package, which installs a release build into a staging folder
 # and uninstalls it by its manifest, runs the installed tool, renders the page,
 # builds both packages, compares their contents with the expected list of
 # files and runs lintian on the .deb, which must report no error or warning;
-# given the Windows build, it builds the .zip, compares its contents and runs
-# the unpacked ratspan.exe under wine.
+# given the Windows build, it builds the .zip, compares its contents (README.txt
+# against its source, with CRLF line ends) and runs the unpacked ratspan.exe
+# under wine.
 
 include(GNUInstallDirs)
 
@@ -33,10 +35,12 @@ configure_file(ratspan.1.in ratspan.1 @ONLY)
 
 if(WIN32)
   # A Windows program is unpacked into a folder of its own and run from there,
-  # with its documents beside it: ratspan.exe, LICENSE, README.md and
-  # ratspan.txt, the manual page as text.
+  # with its documents beside it: ratspan.exe, LICENSE, README.md, README.txt
+  # and ratspan.txt, the manual page as text. README.txt is kept with LF line
+  # ends, as every file of the source is, and gets Windows' CRLF here.
   install(TARGETS ratspan RUNTIME DESTINATION .)
-  install(FILES LICENSE README.md DESTINATION .)
+  configure_file(packaging/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES LICENSE README.md "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
   find_program(RATSPAN_GROFF groff DOC "groff, which renders the manual page as text for Windows")
   if(RATSPAN_GROFF)
     add_custom_command(

@@ -1,8 +1,9 @@
 # Renders the manual page as plain text for the Windows package, where there
 # is no man: ASCII only, with no overstrike or escape sequences (grotty's
 # -cbou), so that Notepad and cmd's `type` show it as it is, and with Windows
-# line ends (CRLF). groff's warnings fail the build, as .ci/package's check of
-# the page does.
+# line ends (CRLF). The register Windows set to 1 makes the page show its
+# example as a user of cmd types it, where the man page shows a POSIX shell's.
+# groff's warnings fail the build, as .ci/package's check of the page does.
 #
 # cmake -DGROFF=groff -DPAGE=ratspan.1 -DTEXT=ratspan.txt -P manual_text.cmake
 # Run at build time by a command of cmake/install.cmake; checked by
@@ -14,7 +15,7 @@ foreach(variable IN ITEMS GROFF PAGE TEXT)
   endif()
 endforeach()
 
-execute_process(COMMAND "${GROFF}" -ww -man -Tascii -P-cbou "${PAGE}"
+execute_process(COMMAND "${GROFF}" -ww -man -Tascii -P-cbou -rWindows=1 "${PAGE}"
                 OUTPUT_VARIABLE text ERROR_VARIABLE warnings RESULT_VARIABLE failed)
 if(failed OR NOT warnings STREQUAL "" OR text STREQUAL "")
   message(FATAL_ERROR "groff could not render ${PAGE} (${failed}): ${warnings}")
