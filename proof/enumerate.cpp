@@ -1,22 +1,28 @@
 // The reader checked on every short line. Each line up to a given length over
-// two small alphabets goes through the real read_interval, as the tool's read
-// leaves it (the characters, then the terminator), and the verdict, the
-// Interval and the bytes left in the buffer are compared with
-// tests/notation.hpp's regular expression and with a reading of the values
-// written here from the grammar alone. Refused lines must leave the Interval
-// as it was; the buffer may change only at the closing character, to the
-// terminator; nothing past the terminator may be read.
+// three small alphabets goes through the real read_interval, as the tool's
+// read leaves it (the characters, then the terminator), and the fault it
+// reports, the Interval and the bytes left in the buffer are compared with
+// tests/notation.hpp's judges, the regular expression of the grammar and the
+// classifier of faults, and with a reading of the values written here from
+// the grammar alone. Refused lines must leave the Interval as it was; the
+// buffer may change only at the closing character, to the terminator;
+// nothing past the terminator may be read.
 //
 // The first alphabet holds every class of the notation: both openings, both
 // closings, the digits 0 and 9 (both bounds of a digit test), a blank, both
 // signs, ',', '/' (just below '0') and ':' (just above '9', and outside the
 // notation). The second holds the other white space a number or the closing
 // character may follow, so that each character of a white-space test is met.
-// In both, '\n' may also be the last character, the one place the read leaves
-// it. Numbers stay short, so saturation is not reached here.
+// The third, up to 7 characters, holds the bytes of the marks after the first
+// (BB, BF, FE, FF) beside '(', '[', 0, ',' and ']', so that each mark is met,
+// in front of short lines of the notation too, and so are its near misses.
+// At the first position each also has '\n', '\r', EF, FF and FE, the bytes an
+// empty line or a mark starts with; '\n' may also be the last character, the
+// one place the read leaves it. Numbers stay short, so saturation is not
+// reached here.
 //
 // No line of 8 characters gives both ends a fraction, so lines past
-// MAX_LENGTH, up to SHAPES_LENGTH, come from a third alphabet: '(' or '['
+// MAX_LENGTH, up to SHAPES_LENGTH, come from a fourth alphabet: '(' or '['
 // first, then the digit 9, '-', '/', ',', a blank, ')', ']' and ':'. Up to 10
 // characters they reach every shape's accepted lines, "(9/9,9/9)",
 // "[9/9,-9/9)", "(9/9,99/9]" and their neighbours, and accepted lines with 4
@@ -26,33 +32,40 @@
 //   enumerate MAX_LENGTH [SHAPES_LENGTH]
 //       SHAPES_LENGTH left out is 10 for a MAX_LENGTH of 8 or 9 (the run that
 //       judges the reader, so that it reaches shape 3), else MAX_LENGTH (no
-//       line from the third alphabet). Exit 0: all agree; 1: a disagreement,
+//       line from the fourth alphabet). Exit 0: all agree; 1: a disagreement,
 //       printed; 2: usage error; 3: no guarded buffer, no signal handler or
-//       no report written. The summary counts the lines checked and the lines
-//       accepted, by shape.
+//       no report written. The summary counts the lines checked, the lines
+//       accepted, by shape, and the others, by fault.
 //
-// Cost: one reader call a line; 529,730,890 lines up to length 8, about 12
+// Cost: one reader call a line; 760,221,262 lines up to length 8, about 12
 // times more with each further character, and 301,989,888 of lengths 9 and 10
-// from the third alphabet, about 8 times more with each. On 2 shared cores
-// (taskset -c 0,1) `enumerate 8` took 7 to 9 s (14 to 17 s of CPU), 3 s of
-// it for the third alphabet; `enumerate 6 10` 3.2 s; `enumerate 9 9`, every
-// line of 9 from the first two, 73 s (117 s of CPU).
+// from the fourth alphabet, about 8 times more with each. On 2 shared cores
+// (taskset -c 0,1) `enumerate 8` took 10.3 s (20 s of CPU) where nothing else
+// ran, 13 to 20 s beside other work; `enumerate 6 10`, 313,099,030 lines, 3.7
+// to 6.6 s; `enumerate 9 9`, every line of 9 from the first three, 121 s
+// (240 s of CPU) beside other work.
 //
 // Tested on the sources as they are, and on copies of them with injected
 // faults, each caught at the length given: the scan from the third character
-// (1, a read past the terminator), the scan's end test dropped (1), the tail
-// test replaced by true (6), either bound of the digit test off by one (5),
-// each white-space character but '\n' dropped from its test (6), a second ','
-// taken by both the scan and the tail (6), a wrong sign or digit value (6, 5),
-// a write in front of the line or into its tail (1, 3), the Interval written
-// before a refusal (2), an endless loop (6, after 30 s). By the third
-// alphabet, and so by `enumerate 8` or `enumerate 6 10` but by no line of the
-// first two up to 8: the fourth slot taken from slot 2 (10, "(9/9,99/9)"),
-// the white space before the closing character or before a number cut after
-// 3 characters (9) or after 4 (10). Not caught, and equivalent on such lines:
-// '\n' dropped, since only a line's last character is ever '\n', and the scan
-// taking a second ',' while the tail does not, as no pattern holds a second
-// ',' for it to match.
+// (2), the tail test replaced by true (6), the upper or the lower bound of the
+// digit test off by one (4, 5), each white-space character but '\n' dropped
+// from its test (5), the scan's test for a second ',' dropped (4), a wrong
+// sign or digit value (6, 5), a write in front of the line or into its tail
+// (1, 3), the Interval written before a refusal (2), an endless loop (3,
+// after 30 s); of the faults, the test for an empty line dropped, or for a
+// '\r' or "\r\n" alone (1, 1, 2), either UTF-16 mark dropped or taken by its first byte
+// (2, 1), the UTF-8 mark dropped or taken by two bytes (3, 2), '[' second not
+// refused (2), the left and right slash faults swapped (4), no ',' reported
+// as a second one (2), a scan fault reported for a line with no closing
+// character (3), a number's fault for the wrong one (5), the last number's
+// fault for the tail's (8, and at 8 by the fourth alphabet); the white space
+// before a number cut after 3 characters (8, so too).
+// By the fourth alphabet, and so by `enumerate 8` or `enumerate 6 10` but by
+// no line of the others up to 8: the fourth slot taken from slot 2 (10,
+// "(9/9,99/9)"), the white space before the closing character cut after 3
+// characters (9) or after 4 (10), and before a number after 4 (9).
+// Not caught, and equivalent on such lines: '\n' dropped from the white space,
+// since only a line's last character is ever '\n'.
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -88,20 +101,32 @@ constexpr std::size_t kWindow = 200;
 
 struct Alphabet {
     const char* shown;    // for the summary
-    std::string firsts;   // at the first position, of a line of two or more
+    std::string firsts;   // at the first position
     std::string symbols;  // at any other position
     std::string last;     // at the last position
+    int longest = 0;      // the longest line over it; 0: MAX_LENGTH
 };
 
-// Every line up to MAX_LENGTH, over each of these.
+// The bytes a line opens with when it is an empty line, UTF-16 or marked as
+// UTF-8: each alphabet has them first as well.
+const char kMarkFirsts[] = "\n\r\xef\xff\xfe";
+
+// Every line up to MAX_LENGTH, over each of these; over the third only up to
+// 7, as a mark decides a line by its first three characters.
 const std::vector<Alphabet>& alphabets() {
     static const std::vector<Alphabet> all = [] {
         std::vector<Alphabet> list = {
-            {"( [ ) ] 0 9 space + - , / :", "", "([)]09 +-,/:", ""},
-            {"( ] 0 , \\t \\v \\f \\r", "", "(]0,\t\v\f\r", ""},
+            {"( [ ) ] 0 9 space + - , / :", "", "([)]09 +-,/:", "", 0},
+            {"( ] 0 , \\t \\v \\f \\r", "", "(]0,\t\v\f\r", "", 0},
+            {"( [ 0 , ] \\xbb \\xbf \\xfe \\xff, up to 7", "", "([0,]\xbb\xbf\xfe\xff", "", 7},
         };
         for (Alphabet& alphabet : list) {
             alphabet.firsts = alphabet.symbols;
+            for (const char ch : std::string(kMarkFirsts)) {
+                if (alphabet.firsts.find(ch) == std::string::npos) {
+                    alphabet.firsts += ch;
+                }
+            }
             alphabet.last = alphabet.symbols + '\n';
         }
         return list;
@@ -114,17 +139,21 @@ const std::vector<Alphabet>& alphabets() {
 // digit is enough for the values to differ, by sign and by number of digits.
 const std::vector<Alphabet>& shapes_alphabets() {
     static const std::vector<Alphabet> all = {
-        {"( [ first, then 9 - / , space ) ] :", "([", "9-/, )]:", "9-/, )]:"},
+        {"( [ first, then 9 - / , space ) ] :", "([", "9-/, )]:", "9-/, )]:", 0},
     };
     return all;
 }
 
-// Every line up to this length, and every line one longer that opens with the
-// first character prefixes are judged with, is also judged whole by
-// notation::recognised and by the reading here: that tests on real lines the
-// facts the shortcut below rests on, that neither the first character nor what
-// follows the closing one changes a verdict.
+// Every line up to this length, and every line one longer that opens with
+// kOpening, is also judged whole by notation::recognised, notation::fault_of
+// and the reading here: that tests on real lines the facts the shortcuts
+// below rest on, that the first three characters decide the faults they
+// decide on their own and the first character nothing else, and that what
+// follows the closing character decides nothing.
 constexpr int kDirectUpTo = 5;
+
+// The opening prefixes are judged with: one that opens no mark.
+constexpr char kOpening = '(';
 
 bool is_closing(char ch) { return ch == ')' || ch == ']'; }
 
@@ -229,15 +258,46 @@ class Grammar {
 // before "[)\]]" matches either of them, so that one must be the first, and
 // "[\s\S]*" takes any rest. A line with none is refused, and the first
 // character matches "[\s\S]" whatever it is. The reading here stops at the
-// closing character as well. So each such prefix is judged once, with the
-// alphabet's first symbol in front, and the reader still runs on every line
-// that extends it, with every first character.
+// closing character as well. Of the faults, the first four look at the first
+// three characters alone (front_fault, below), and the others at what lies
+// between the first character and that closing one. So each such prefix is
+// judged once, with kOpening in front, and the reader still runs on every
+// line that extends it, with every first character; the fault it owes is the
+// front's, or where the front has none, the prefix's.
 struct Decision {
-    bool decided = false;  // false: no closing character yet, so refused
+    bool decided = false;  // false: no closing character yet, and no fault met
     bool accepted = false;
+    Fault fault = no_closing;  // of the prefix, opened with kOpening
+    bool closed = false;       // the prefix ends with its closing character
     int close_at = 0;
     Reading reading;
 };
+
+// The faults the first characters decide whatever follows, in their order:
+// a line end alone ('\n', '\r' or both: the read ends a line at its first
+// '\n', so a longer line opens with it as with any character), the two UTF-16
+// marks, the UTF-8 mark, then an opening character in second place; no_fault
+// when they decide none.
+Fault front_fault(const char* line, int size) {
+    const auto at = [&](int i) { return i < size ? static_cast<unsigned char>(line[i]) : 0u; };
+    if ((size == 1 && (at(0) == '\n' || at(0) == '\r')) ||
+        (size == 2 && at(0) == '\r' && at(1) == '\n')) {
+        return empty_line;
+    }
+    if ((at(0) == 0xff && at(1) == 0xfe) || (at(0) == 0xfe && at(1) == 0xff)) {
+        return utf16_text;
+    }
+    if (at(0) == 0xef && at(1) == 0xbb && at(2) == 0xbf) {
+        return utf8_mark;
+    }
+    if (at(1) == '(' || at(1) == '[') {
+        return text_before_opening;
+    }
+    return no_fault;
+}
+
+// The values of Fault, no_fault among them.
+constexpr int kFaults = text_before_closing + 1;
 
 constexpr Interval kSentinel = {0x5eed0001, 0x5eed0002, 0x5eed0003, 0x5eed0004, '\x7f', '\x7f'};
 
@@ -247,11 +307,12 @@ struct alignas(64) Worker {
     int length = 0;  // of the lines of the current pass
     const Alphabet* alphabet = nullptr;
     i64 checked = 0;
-    i64 accepted[4] = {};  // by shape
-    std::string failure;   // the first disagreement of the current chunk
+    i64 accepted[4] = {};       // by shape
+    i64 refused[kFaults] = {};  // by fault
+    std::string failure;        // the first disagreement of the current chunk
     std::atomic<std::uint64_t> progress{0};
     std::atomic<bool> busy{false};
-    bool expected = false;  // the verdict the reader owes on the line in hand
+    Fault expected = no_fault;  // the fault the reader owes on the line in hand
 };
 
 long page_size = 4096;
@@ -309,19 +370,27 @@ bool fail(Worker& w, const std::string& what) {
 
 std::string said(bool accepted) { return accepted ? "accepted" : "refused"; }
 
+std::string said(Fault fault) { return notation::name_of(fault); }
+
 // Judges the prefix line[0 .. size), which ends with its first closing
-// character after the first.
+// character after the first; the three judges must agree on whether it is in
+// the notation.
 bool decide(Worker& w, int size, Decision& decision) {
-    w.line[0] = w.alphabet->firsts[0];
+    w.line[0] = kOpening;
+    const std::string prefix(w.line, static_cast<std::size_t>(size));
     decision.decided = true;
+    decision.closed = true;
     decision.close_at = size - 1;
-    decision.accepted = notation::recognised(std::string(w.line, size));
+    decision.accepted = notation::recognised(prefix);
+    decision.fault = notation::fault_of(prefix);
     decision.reading = Grammar(w.line, size).line();
     if (decision.reading.accepted != decision.accepted ||
+        (decision.fault == no_fault) != decision.accepted ||
         (decision.accepted && decision.reading.close_at != decision.close_at)) {
         const int length = w.length;
         w.length = size;
-        fail(w, "notation::recognised " + said(decision.accepted) + ", the grammar reading here " +
+        fail(w, "notation::recognised " + said(decision.accepted) + ", notation::fault_of " +
+                    said(decision.fault) + ", the grammar reading here " +
                     said(decision.reading.accepted) +
                     (decision.reading.accepted ? " with the closing character at " +
                                                      std::to_string(decision.reading.close_at)
@@ -341,20 +410,22 @@ bool check(Worker& w, const Decision& decision) {
     const int n = w.length;
     char* const buffer = w.guard - (n + 1);
     char* const window = w.guard - kWindow;
-    const std::string& firsts = n == 1 ? w.alphabet->last : w.alphabet->firsts;
-    const bool expected = decision.decided && decision.accepted;
-    for (const char first : firsts) {
+    const bool in_notation = decision.decided && decision.accepted;
+    for (const char first : w.alphabet->firsts) {
         w.line[0] = first;
         std::memcpy(buffer, w.line, static_cast<std::size_t>(n) + 1);
         Interval interval = kSentinel;
+        const Fault front = front_fault(w.line, n);
+        const Fault expected = front != no_fault ? front : decision.fault;
         w.expected = expected;
-        const bool accepted = read_interval(buffer, &interval);
+        const Fault fault = read_interval(buffer, &interval);
         ++w.checked;
-        if (accepted != expected) {
-            return fail(w, "read_interval " +
-                               (accepted ? "accepted (" + shown(interval) + ")" : "refused") +
-                               ", notation::recognised " + said(expected));
+        if (fault != expected) {
+            return fail(w, "read_interval found " + said(fault) +
+                               (fault == no_fault ? " (" + shown(interval) + ")" : "") +
+                               ", the line has " + said(expected));
         }
+        const bool accepted = fault == no_fault;
         if (accepted) {
             const Reading& r = decision.reading;
             ++w.accepted[r.shape];
@@ -366,10 +437,12 @@ bool check(Worker& w, const Decision& decision) {
             }
         } else if (!same(interval, kSentinel)) {
             return fail(w, "read_interval refused but changed the interval to " + shown(interval));
+        } else {
+            ++w.refused[fault];
         }
         // The only byte the reader may change is the closing character, to the
         // terminator: always when it accepts, and perhaps when it refuses.
-        const bool cleared = decision.decided && buffer[decision.close_at] == '\0';
+        const bool cleared = decision.closed && buffer[decision.close_at] == '\0';
         bool kept = !accepted || cleared;
         for (int i = 0; i <= n && kept; ++i) {
             kept = buffer[i] == w.line[i] || (cleared && i == decision.close_at);
@@ -384,15 +457,19 @@ bool check(Worker& w, const Decision& decision) {
                                escaped(changed, static_cast<int>(buffer - changed)) +
                                " where ')' were, ending just before it");
         }
-        if (n <= kDirectUpTo || (n == kDirectUpTo + 1 && first == w.alphabet->firsts[0])) {
-            const bool direct = notation::recognised(std::string(w.line, n));
+        if (n <= kDirectUpTo || (n == kDirectUpTo + 1 && first == kOpening)) {
+            const std::string whole(w.line, static_cast<std::size_t>(n));
+            const bool direct = notation::recognised(whole);
+            const Fault classified = notation::fault_of(whole);
             const Reading reading = Grammar(w.line, n).line();
-            if (direct != expected || reading.accepted != expected ||
-                (expected &&
+            if (direct != in_notation || reading.accepted != in_notation ||
+                classified != expected ||
+                (in_notation &&
                  (reading.a != decision.reading.a || reading.b != decision.reading.b ||
                   reading.c != decision.reading.c || reading.d != decision.reading.d))) {
-                return fail(w, "judged by its prefix as " + said(expected) +
-                                   ", but notation::recognised " + said(direct) +
+                return fail(w, "judged by its front and prefix as " + said(in_notation) + " and " +
+                                   said(expected) + ", but notation::recognised " + said(direct) +
+                                   ", notation::fault_of " + said(classified) +
                                    " and the grammar reading here " + said(reading.accepted) +
                                    " the whole line");
             }
@@ -419,6 +496,17 @@ bool walk(Worker& w, int position, const Decision& decision, const std::string& 
         if (!decision.decided && is_closing(ch)) {
             Decision next;
             if (!decide(w, position + 1, next) || !walk(w, position + 1, next, fixed)) {
+                return false;
+            }
+        } else if (!decision.decided && (ch == ',' || ch == '/')) {
+            // A second ',' or '/' before any closing character is the
+            // line's fault, whatever follows it.
+            Decision next;
+            w.line[0] = kOpening;
+            next.fault =
+                notation::fault_of(std::string(w.line, static_cast<std::size_t>(position + 1)));
+            next.decided = next.fault != no_closing;
+            if (!walk(w, position + 1, next.decided ? next : decision, fixed)) {
                 return false;
             }
         } else if (!walk(w, position + 1, decision, fixed)) {
@@ -474,9 +562,9 @@ void on_signal(int signal, siginfo_t* info, void*) {
                signal == SIGUSR1 ? "did not return within 30 s"
                : past            ? "read or wrote past the terminator"
                                  : "crashed");
-        append(
-            out, size,
-            w->expected ? ", notation::recognised accepted\n" : ", notation::recognised refused\n");
+        append(out, size, ", the line has ");
+        append(out, size, notation::name_of(w->expected));
+        append(out, size, "\n");
     }
     for (std::size_t done = 0; done < size;) {
         const ssize_t written = write(STDOUT_FILENO, out + done, size - done);
@@ -612,6 +700,9 @@ int enumerate(std::vector<std::unique_ptr<Worker>>& workers, int from, int to,
     int reached = 0;
     for (int length = from; length <= to && failure.empty(); ++length) {
         for (const Alphabet& alphabet : over) {
+            if (alphabet.longest != 0 && length > alphabet.longest) {
+                continue;
+            }
             Pass pass;
             pass.alphabet = &alphabet;
             pass.length = length;
@@ -627,6 +718,7 @@ int enumerate(std::vector<std::unique_ptr<Worker>>& workers, int from, int to,
 struct Tally {
     i64 checked = 0;
     i64 accepted[4] = {};
+    i64 refused[kFaults] = {};
 };
 
 Tally tally(const std::vector<std::unique_ptr<Worker>>& workers) {
@@ -635,6 +727,9 @@ Tally tally(const std::vector<std::unique_ptr<Worker>>& workers) {
         sum.checked += w->checked;
         for (int shape = 0; shape < 4; ++shape) {
             sum.accepted[shape] += w->accepted[shape];
+        }
+        for (int fault = 0; fault < kFaults; ++fault) {
+            sum.refused[fault] += w->refused[fault];
         }
     }
     return sum;
@@ -648,13 +743,19 @@ void summarise(const Tally& before, const Tally& after, int from, int reached, b
     for (int shape = 0; shape < 4; ++shape) {
         accepted[shape] = after.accepted[shape] - before.accepted[shape];
     }
+    std::string refused;
+    for (int fault = 1; fault < kFaults; ++fault) {
+        refused += std::string(fault == 1 ? "" : ", ") + said(static_cast<Fault>(fault)) + " " +
+                   grouped(after.refused[fault] - before.refused[fault]);
+    }
     std::printf(
         "enumerate: %s lines of length %d to %d checked, %s of them accepted (by shape 0 to 3: "
-        "%s, %s, %s, %s)%s; over %s\n",
+        "%s, %s, %s, %s), the others refused (%s)%s; over %s\n",
         grouped(after.checked - before.checked).c_str(), from, reached,
         grouped(accepted[0] + accepted[1] + accepted[2] + accepted[3]).c_str(),
         grouped(accepted[0]).c_str(), grouped(accepted[1]).c_str(), grouped(accepted[2]).c_str(),
-        grouped(accepted[3]).c_str(), cut_short ? ", the last length in part" : "", over.c_str());
+        grouped(accepted[3]).c_str(), refused.c_str(), cut_short ? ", the last length in part" : "",
+        over.c_str());
 }
 
 }  // namespace
@@ -714,8 +815,11 @@ int main(int argc, char** argv) {
     std::string failure;
     const int reached = enumerate(workers, 1, static_cast<int>(longest), alphabets(), failure);
     const Tally all = tally(workers);
-    const std::string over = alphabets()[0].shown + std::string(", and over ") +
-                             alphabets()[1].shown + ", with \\n also last";
+    std::string over;
+    for (const Alphabet& alphabet : alphabets()) {
+        over += std::string(over.empty() ? "" : ", and over ") + alphabet.shown;
+    }
+    over += ", with \\n \\r \\xef \\xff \\xfe also first and \\n also last";
     summarise(Tally{}, all, 1, reached, !failure.empty(), over);
     if (failure.empty() && shapes_longest > longest) {
         const int from = static_cast<int>(longest) + 1;

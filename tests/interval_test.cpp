@@ -1,14 +1,20 @@
 // Tables of cases for the reader and the count: one case a line, the line as
-// it comes from the input beside what it must decode to or count.
+// it comes from the input beside what it must decode to, the fault it must
+// report, or the count. The tests' own judges in notation.hpp, the grammar's
+// regular expression and the fault classifier, are held to the same tables.
 #include "interval.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "notation.hpp"
+
+// A failed check shows the fault by name, not by number.
+void PrintTo(Fault fault, std::ostream* out) { *out << notation::name_of(fault); }
 
 namespace {
 
@@ -134,7 +140,104 @@ const char* const outside_notation[] = {
     "[1\xac-2]\n",
     "[1\xaf-2,3]\n",
 };
+
+struct Classified {
+    const char* line;
+    Fault expected;
+};
+
+// Each fault, and the lines where the order of the faults decides which one
+// a line has: the marks before the opening, the opening before the closing,
+// the scan for ',' and '/' before the numbers, each number before the next.
+const Classified classified[] = {
+    {"",                        empty_line},
+    {"\n",                      empty_line},
+    {"\r",                      empty_line},
+    {"\r\n",                    empty_line},
+    {"\xff\xfe[",               utf16_text},
+    {"\xfe\xff",                utf16_text},
+    {"\xff\xfe" "(1,2)\n",      utf16_text},
+    {"\xef\xbb\xbf[1,2]\n",     utf8_mark},
+    {"\xef\xbb\xbf",            utf8_mark},
+    {"\xef\xbb\xbf\n",          utf8_mark},
+    {" [1,2]",                  text_before_opening},
+    {"x[1,2]",                  text_before_opening},
+    {" (1,2",                   text_before_opening},
+    {"[[1,2]",                  text_before_opening},
+    {"\r[1,2]\n",               text_before_opening},
+    {"\xef[1,2]",               text_before_opening},
+    {"\xff(1,2]",               text_before_opening},
+    {"[1,2",                    no_closing},
+    {"(1,2\n",                  no_closing},
+    {"x",                       no_closing},
+    {"[1,2}",                   no_closing},
+    {"\xef\xbb",                no_closing},
+    {"[1,2,3\n",                second_comma},
+    {"(1/2/3",                  second_slash_left},
+    {"[1,2/3/4",                second_slash_right},
+    {"[1,2,3]",                 second_comma},
+    {"[,,]",                    second_comma},
+    {"[1,2,3/4/5]",             second_comma},
+    {"[1/x,2,3]",               second_comma},
+    {"[1,2/3,4/5/6]",           second_comma},
+    {"[1/2/3,4]",               second_slash_left},
+    {"[1//2,3]",                second_slash_left},
+    {"[1/2/3,4,5]",             second_slash_left},
+    {"[x/1/2,3]",               second_slash_left},
+    {"[1/2/3]",                 second_slash_left},
+    {"[1,2/3/4]",               second_slash_right},
+    {"[1,2//]",                 second_slash_right},
+    {"[1/2,3/4/5]",             second_slash_right},
+    {"[1,2/3/4,5]",             second_slash_right},
+    {"[1 2]",                   no_comma},
+    {"[1/2]",                   no_comma},
+    {"[]",                      no_comma},
+    {"(12)\n",                  no_comma},
+    {"[,2]",                    bad_left_numerator},
+    {"[a,2]",                   bad_left_numerator},
+    {"[1.5,2]",                 bad_left_numerator},
+    {"[1 ,2]",                  bad_left_numerator},
+    {"[/2,3]",                  bad_left_numerator},
+    {"[1 /2,3]",                bad_left_numerator},
+    {"[x,2/y]",                 bad_left_numerator},
+    {"\xff\xff[1,2]",           bad_left_numerator},
+    {"\xef\xbb[1,2]",           bad_left_numerator},
+    {"[1/,2]",                  bad_left_denominator},
+    {"[1/ 2 ,3]",               bad_left_denominator},
+    {"[1/2x,3]",                bad_left_denominator},
+    {"[1/x,y]",                 bad_left_denominator},
+    {"[1,]",                    bad_right_numerator},
+    {"[1,x]",                   bad_right_numerator},
+    {"[1,2x/3]",                bad_right_numerator},
+    {"[1,2 /3]",                bad_right_numerator},
+    {"[1,/3]",                  bad_right_numerator},
+    {"[1,x/y]",                 bad_right_numerator},
+    {"[1,2/]",                  bad_right_denominator},
+    {"[1,2/x]",                 bad_right_denominator},
+    {"[1,2/ ]",                 bad_right_denominator},
+    {"[1,2/+]",                 bad_right_denominator},
+    {"[1,2.5)",                 text_before_closing},
+    {"[1,2e9]",                 text_before_closing},
+    {"[1,1 000]",               text_before_closing},
+    {"[1,2/3x)",                text_before_closing},
+    {"[1,2/3 4]",               text_before_closing},
+    {"[1,2-5]\n",               text_before_closing},
+    // in the notation but for the first character, which main turns away;
+    // a line end there stands for a line end alone only where it is one
+    {"{1,2]",                   no_fault},
+    {"\n1,2]",                  no_fault},
+    {"\r\n1,2]",                no_fault},
+    {"\n[1,2]",                 text_before_opening},
+    {"]1,2]",                   no_fault},
+    {"\r1,2]",                  no_fault},
+    {"\xff-1,2]",               no_fault},
+    {"\xfe" "1,2]",             no_fault},
+    {"\xef" "1,2]",             no_fault},
+};
 // clang-format on
+
+// What a refused line must leave in the Interval: what was there.
+constexpr Interval kUntouched = {11, 12, 13, 14, '?', '!'};
 
 std::string shown(const Interval& interval) {
     return std::to_string(interval.a) + "/" + std::to_string(interval.b) + "," +
@@ -145,7 +248,7 @@ std::string shown(const Interval& interval) {
 std::int32_t count_of(const char* text) {
     std::string line = text;
     Interval interval{};
-    EXPECT_TRUE(read_interval(line.data(), &interval)) << text;
+    EXPECT_EQ(read_interval(line.data(), &interval), no_fault) << text;
     return count_integers(&interval);
 }
 
@@ -153,21 +256,53 @@ TEST(Reader, DecodesLinesInTheNotation) {
     for (const auto& [text, expected] : in_notation) {
         std::string line = text;
         Interval interval{};
-        ASSERT_TRUE(read_interval(line.data(), &interval)) << text;
+        ASSERT_EQ(read_interval(line.data(), &interval), no_fault) << text;
         EXPECT_EQ(shown(interval), shown(expected)) << text;
     }
 }
 
+// Whatever the fault, it is the classifier's, and the Interval is as it was.
 TEST(Reader, TurnsAwayLinesOutsideTheNotation) {
     for (const char* text : outside_notation) {
         std::string line = text;
-        Interval interval{};
-        EXPECT_FALSE(read_interval(line.data(), &interval)) << '"' << text << '"';
+        Interval interval = kUntouched;
+        const Fault fault = read_interval(line.data(), &interval);
+        EXPECT_NE(fault, no_fault) << '"' << text << '"';
+        EXPECT_EQ(fault, notation::fault_of(text)) << '"' << text << '"';
+        EXPECT_EQ(shown(interval), shown(kUntouched)) << '"' << text << '"';
     }
 }
 
-// The fuzz target judges the reader by the grammar's regular expression, so
-// the expression must judge every line of the tables as the tables do.
+TEST(Reader, ReportsTheFirstFault) {
+    for (const auto& [text, expected] : classified) {
+        std::string line = text;
+        Interval interval = kUntouched;
+        EXPECT_EQ(read_interval(line.data(), &interval), expected) << '"' << text << '"';
+        if (expected != no_fault) {
+            EXPECT_EQ(shown(interval), shown(kUntouched)) << '"' << text << '"';
+        } else {
+            EXPECT_EQ(interval.open, text[0]) << '"' << text << '"';
+        }
+    }
+}
+
+// The fuzz target and the enumeration judge the reader by the classifier, so
+// it must give every line of the tables the fault the tables give it.
+TEST(Reader, TablesAgreeWithTheClassifier) {
+    for (const auto& [text, expected] : in_notation) {
+        EXPECT_EQ(notation::fault_of(text), no_fault) << '"' << text << '"';
+    }
+    for (const char* text : outside_notation) {
+        EXPECT_NE(notation::fault_of(text), no_fault) << '"' << text << '"';
+    }
+    for (const auto& [text, expected] : classified) {
+        EXPECT_EQ(notation::fault_of(text), expected) << '"' << text << '"';
+    }
+}
+
+// The fuzz target judges the reader by the grammar's regular expression as
+// well, so the expression must judge every line of the tables as the tables
+// do, and agree with the classifier on which lines are in the notation.
 TEST(Reader, TablesAgreeWithTheGrammar) {
     for (const auto& [text, expected] : in_notation) {
         EXPECT_TRUE(notation::recognised(text)) << '"' << text << '"';
@@ -175,12 +310,16 @@ TEST(Reader, TablesAgreeWithTheGrammar) {
     for (const char* text : outside_notation) {
         EXPECT_FALSE(notation::recognised(text)) << '"' << text << '"';
     }
+    for (const auto& [text, expected] : classified) {
+        EXPECT_EQ(notation::recognised(text), notation::fault_of(text) == no_fault)
+            << '"' << text << '"';
+    }
 }
 
 TEST(Reader, OverwritesTheClosingCharacterOnly) {
     char line[] = "(1/2,3]]\n";
     Interval interval{};
-    ASSERT_TRUE(read_interval(line, &interval));
+    ASSERT_EQ(read_interval(line, &interval), no_fault);
     EXPECT_EQ(0, std::memcmp(line, "(1/2,3\0]\n", sizeof line));
 }
 
@@ -188,9 +327,9 @@ TEST(Reader, NeverScansPastTheTerminator) {
     // A closing bracket that lies beyond the terminator must not be found.
     char line[] = {'[', '1', ',', '2', '\0', ']', '\0'};
     Interval interval{};
-    EXPECT_FALSE(read_interval(line, &interval));
+    EXPECT_EQ(read_interval(line, &interval), no_closing);
     char second[] = {'[', '1', ',', '2', ']', '\0', '9'};
-    ASSERT_TRUE(read_interval(second, &interval));
+    ASSERT_EQ(read_interval(second, &interval), no_fault);
     EXPECT_EQ(interval.c, 2);
 }
 

@@ -266,7 +266,7 @@ TEST(Stress, ReaderGivesBackWhatWasWritten) {
         std::copy(line.begin(), line.end(), buffer.get());
         buffer[line.size()] = '\0';
         Interval interval{};
-        ASSERT_TRUE(read_interval(buffer.get(), &interval)) << line;
+        ASSERT_EQ(read_interval(buffer.get(), &interval), no_fault) << line;
         EXPECT_EQ(shown(interval), shown(expected)) << line;
         std::string left = line;
         left[closing] = '\0';
