@@ -69,6 +69,25 @@ FAULTS = [
      "        if (pattern[2] == '\\0') {\n            const char* const tail = text;\n",
      "            while (is_space((unsigned char)*text)) {\n",
      "            while (is_space((unsigned char)*text) && text - tail < 4) {\n"),
+    # The reasons for a refusal.
+    ("two slashes in one end reported as two commas", "interval.cpp",
+     "return weight == 1 ? second_slash_left : second_slash_right;", "return second_comma;"),
+    ("the ends of a second slash swapped", "interval.cpp",
+     "return weight == 1 ? second_slash_left : second_slash_right;",
+     "return weight == 1 ? second_slash_right : second_slash_left;"),
+    ("a line end with more after it taken for an empty line", "interval.cpp",
+     "((first == '\\n' || first == '\\r') && line[1] == '\\0')",
+     "first == '\\n' || (first == '\\r' && line[1] == '\\0')"),
+    ("a UTF-16 mark's second byte not looked at", "interval.cpp",
+     "(first == 0xFF && (unsigned char)line[1] == 0xFE)", "first == 0xFF"),
+    ("the missing comma not looked for, left to the patterns", "interval.cpp",
+     "    if (weight == 1) {\n", "    if (weight == 0) {\n"),
+    ("a shape's faults out of order: the left denominator's for the right numerator's",
+     "interval.cpp",
+     "    {bad_left_numerator, bad_left_denominator, bad_right_numerator, text_before_closing,",
+     "    {bad_left_numerator, bad_right_numerator, bad_left_denominator, text_before_closing,"),
+    ("main does not assert the second comma", "ratspan_qx.cpp",
+     "    assert(fault != second_comma && \"one ',' stands between the two ends, not two\");\n", ""),
 ]
 
 # Edits that change nothing the proof claims: each must still prove.
