@@ -213,7 +213,7 @@ static bool match(const char* text, const char* pattern, int32_t* slots, int* pa
      @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
      @    turn < n && (turn == 0 ==> text == \at(text, Pre)) && (turn == 1 ==> text == u0 + 1) &&
      @    (turn == 2 ==> text == u1 + 1) && (turn == 3 ==> text == u2 + 1);
-     @  loop assigns text, pattern, slots, \at(slots, Pre)[0 .. 3], *part, turn, lit0, lit1, lit2;
+     @  loop assigns text, pattern, slots, \at(slots, Pre)[0 .. 3], turn, lit0, lit1, lit2;
      @  loop variant 3 - (slots - \at(slots, Pre)); */
     for (;; pattern += 3) {
         //@ ghost const char* turn_at = text;
@@ -341,13 +341,34 @@ static bool match(const char* text, const char* pattern, int32_t* slots, int* pa
     }
 }
 
-Fault read_interval(char* line, Interval* interval) {
+// What the first characters alone tell: a line end alone, a mark that
+// Windows editors and shells write in front of the text (the line then looks
+// right on screen, so it is named as such), or text before the opening
+// character; no_fault when they tell nothing.
+/*@
+ @ requires string((char*)line);
+ @ assigns \nothing;
+ @ ensures one_of_them: \result == no_fault || \result == empty_line || \result == utf16_text ||
+ @  \result == utf8_mark || \result == text_before_opening;
+ @ ensures plain: \result == no_fault ==> opens_plainly((char*)line) && length((char*)line) >= 1;
+ @ ensures empty_line: \result == empty_line ==> empty_text((char*)line);
+ @ ensures utf16_text: \result == utf16_text ==>
+ @  !empty_text((char*)line) && utf16_start((char*)line);
+ @ ensures utf8_mark: \result == utf8_mark ==>
+ @  !empty_text((char*)line) && !utf16_start((char*)line) && utf8_start((char*)line);
+ @ ensures text_before_opening: \result == text_before_opening ==>
+ @  unmarked((char*)line) && opening_char(line[1]);
+ @ ensures refused: \result != no_fault ==> \forall char *e, *m, *l, *r, *t;
+ @  !notation_line((char*)line, e, m, l, r, t);
+*/
+static Fault front_fault(const char* line) {
+    // A line end alone, as a blank first line leaves it on either system.
     const unsigned char first = (unsigned char)line[0];
-    if (first == '\0' || first == '\n' || (first == '\r' && (line[1] == '\0' || line[1] == '\n'))) {
+    if (first == '\0' || ((first == '\n' || first == '\r') && line[1] == '\0') ||
+        (first == '\r' && line[1] == '\n' && line[2] == '\0')) {
+        //@ assert short: length((char*)line) <= 2;
         return empty_line;
     }
-    // Marks that Windows editors and shells write in front of the text: the
-    // line looks right on screen, so they are named as such.
     if ((first == 0xFF && (unsigned char)line[1] == 0xFE) ||
         (first == 0xFE && (unsigned char)line[1] == 0xFF)) {
         return utf16_text;
@@ -358,15 +379,24 @@ Fault read_interval(char* line, Interval* interval) {
     if (line[1] == '(' || line[1] == '[') {
         return text_before_opening;
     }
+    return no_fault;
+}
+
+Fault read_interval(char* line, Interval* interval) {
+    const Fault front = front_fault(line);
+    if (front != no_fault) {
+        return front;
+    }
     // The first character is the opening one and is never scanned, so a
     // bracket there neither ends the scan nor becomes the closing character.
+    //@ assert plain_opening: opens_plainly(line);
     int shape = 0;
     int weight = 1;
     char* end = line + 1;
     // Where the first ',' and each end's '/' stand, once met.
-    //@ ghost integer comma_at = 0;
-    //@ ghost integer left_slash_at = 0;
-    //@ ghost integer right_slash_at = 0;
+    //@ ghost int comma_at = 0;
+    //@ ghost int left_slash_at = 0;
+    //@ ghost int right_slash_at = 0;
     /*@ loop invariant \base_addr(end) == \base_addr(line);
      @  loop invariant 1 <= end - line <= length(line);
      @  loop invariant \forall integer j; 1 <= j < end - line ==> line[j] != ')' && line[j] != ']';
@@ -378,6 +408,8 @@ Fault read_interval(char* line, Interval* interval) {
      @  loop invariant left_slash: shape % 2 == 1 ==>
      @    1 <= left_slash_at < end - line && line[left_slash_at] == '/' &&
      @    (\forall integer k; 1 <= k <= left_slash_at ==> line[k] != ',');
+     @  loop invariant one_comma: weight == 2 ==>
+     @    \forall integer k; 1 <= k < end - line && line[k] == ',' ==> k == comma_at;
      @  loop invariant right_slash: shape >= 2 ==>
      @    weight == 2 && comma_at < right_slash_at < end - line && line[right_slash_at] == '/';
      @  loop invariant complete: \forall char *E, *m, *l, *r, *t;
@@ -395,10 +427,13 @@ Fault read_interval(char* line, Interval* interval) {
             if (weight == 2) {
                 /*@ assert two_commas: \forall char *e, *m, *l, *r, *t;
                  @  !notation_line{Pre}(line, e, m, l, r, t); */
+                /*@ assert second_comma_at: 1 <= comma_at < end - line < length(line) &&
+                 @  line[comma_at] == ',' && line[end - line] == ',' &&
+                 @  unclosed(line, end - line + 1); */
                 return second_comma;
             }
             weight = 2;
-            //@ ghost comma_at = end - line;
+            //@ ghost comma_at = (int)(end - line);
         } else if (*end == '/') {
             // Before the comma shape is 0 or 1, after it below 2 until the
             // right end's '/': so it reaches the weight only when this end
@@ -406,19 +441,27 @@ Fault read_interval(char* line, Interval* interval) {
             if (shape >= weight) {
                 /*@ assert two_slashes: \forall char *e, *m, *l, *r, *t;
                  @  !notation_line{Pre}(line, e, m, l, r, t); */
+                /*@ assert second_slash_at: end - line < length(line) && line[end - line] == '/' &&
+                 @  unclosed(line, end - line + 1) &&
+                 @  (weight == 1 ==> 1 <= left_slash_at < end - line && line[left_slash_at] == '/' &&
+                 @    \forall integer k; 1 <= k <= end - line ==> line[k] != ',') &&
+                 @  (weight == 2 ==> 1 <= comma_at < right_slash_at < end - line &&
+                 @    line[comma_at] == ',' && line[right_slash_at] == '/'); */
                 return weight == 1 ? second_slash_left : second_slash_right;
             }
             /*@ ghost
              @ if (weight == 1) {
-             @  left_slash_at = end - line;
+             @  left_slash_at = (int)(end - line);
              @ } else {
-             @  right_slash_at = end - line;
+             @  right_slash_at = (int)(end - line);
              @ }
             */
             shape += weight;
         }
         ++end;
     }
+    /*@ assert scan_found: 1 <= end - line < length(line) && closing_char(line[end - line]) &&
+     @  unclosed(line, end - line); */
     const char close = *end;
     /*@ assert scanned: \forall char *E, *m, *l, *r, *t;
      @    layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
@@ -426,8 +469,12 @@ Fault read_interval(char* line, Interval* interval) {
     if (weight == 1) {
         /*@ assert commaless: \forall char *e, *m, *l, *r, *t;
          @  !notation_line{Pre}(line, e, m, l, r, t); */
+        /*@ assert comma_missing: 1 <= end - line < length(line) && closing_char(line[end - line]) &&
+         @  unclosed(line, end - line) && \forall integer k; 1 <= k < end - line ==> line[k] != ','; */
         return no_comma;
     }
+    /*@ assert one_comma_at: 1 <= comma_at < end - line && line[comma_at] == ',' &&
+     @  \forall integer k; 1 <= k < end - line && line[k] == ',' ==> k == comma_at; */
     *end = '\0';
     // The line's text before the closing character is as it was on entry.
     //@ assert entry_text: unchanged{Pre, Here}(line + 1, end);
@@ -492,6 +539,7 @@ Fault read_interval(char* line, Interval* interval) {
         */
         /*@ assert unmatched: \forall char *e, *m, *l, *r, *t;
          @  !notation_line{Pre}(line, e, m, l, r, t); */
+        //@ assert after_the_scan: bad_left_numerator <= part_faults[shape][part] <= text_before_closing;
         return part_faults[shape][part];
     }
     //@ assert read_chars: notation_run(line + 1, 0, end - (line + 1));

@@ -90,6 +90,10 @@ typedef enum Fault {
  @ ensures no_comma: \result == no_comma ==> opens_plainly{Pre}(line) &&
  @  \exists integer e; 1 <= e < \old(length(line)) && closing_char(\old(line[e])) &&
  @    unclosed{Pre}(line, e) && \forall integer k; 1 <= k < e ==> \old(line[k]) != ',';
+ @ ensures numbers: bad_left_numerator <= \result <= text_before_closing ==>
+ @  opens_plainly{Pre}(line) && \exists integer m, e; 1 <= m < e < \old(length(line)) &&
+ @    \old(line[m]) == ',' && closing_char(\old(line[e])) && unclosed{Pre}(line, e) &&
+ @    \forall integer k; 1 <= k < e && \old(line[k]) == ',' ==> k == m;
  @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
  @  line[i] == \old(line[i]) ||
  @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&

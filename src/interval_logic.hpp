@@ -280,6 +280,9 @@
  @ lemma layout_plain{L}: \forall char *p, *e, *m, *l, *r, *t, *x;
  @  layout(p, e, m, l, r, t) && within(x, p, e) && x != m && x != l && x != r ==>
  @    plain_char(*x);
+ @ // So a line of the notation starts, after its first character, with one.
+ @ lemma layout_starts_plain{L}: \forall char *p, *e, *m, *l, *r, *t;
+ @  layout(p, e, m, l, r, t) ==> plain_char(*p);
  @ // The layout reads nothing outside [p, e).
  @ lemma number_in_frame{L1, L2}: \forall char *p, *q, *x, *y;
  @  number_in{L1}(p, q) && unchanged{L1, L2}(x, y) && around{L1}(x, y, p, q) ==>
@@ -307,7 +310,8 @@
  @ // What the reader finds wrong, before and during the scan, as it was on
  @ // entry. The line is nothing but a line end.
  @ predicate empty_text{L}(char* line) =
- @  line[0] == 0 || line[0] == '\n' || (line[0] == '\r' && (line[1] == 0 || line[1] == '\n'));
+ @  line[0] == 0 || ((line[0] == '\n' || line[0] == '\r') && line[1] == 0) ||
+ @  (line[0] == '\r' && line[1] == '\n' && line[2] == 0);
  @ // The marks that editors and shells on Windows put in front of the text.
  @ predicate utf16_start{L}(char* line) =
  @  ((unsigned char)line[0] == 0xFF && (unsigned char)line[1] == 0xFE) ||
