@@ -1,8 +1,9 @@
 // The interval notation reader and the integer count.
 //
-// The reader makes one pass to learn which ends are fractions, then matches
-// the line against the one pattern that fits, with nothing but white space
-// allowed to follow it before the closing character. It converts numbers
+// The reader looks at the first characters, makes one pass to learn which
+// ends are fractions, then matches the line against the one pattern that
+// fits, with nothing but white space allowed to follow it before the closing
+// character; on the way it names the first fault it meets. It converts numbers
 // itself, with the grammar of "%d" but a defined rule for overflow: a number
 // beyond the 32-bit range saturates to the nearest bound, so that the range
 // check turns it away instead of seeing a wrapped value. It never reads past
@@ -15,10 +16,12 @@
 // that is an integer. Cost: constant.
 //
 // Checked by `bash proof/run`: WP proves each function against the contract
-// above it (the count exact, the reader whole: true exactly for a line of the
-// notation, with its values), as proof/README.md says. Tested by tables of
-// cases, a stress test against the values each line was written from, the
-// enumeration of every short line, and a fuzz target.
+// above it (the count exact, the reader whole: no_fault exactly for a line
+// of the notation, with its values, and each fault found before the patterns
+// really in the line), as proof/README.md says. Tested by tables of cases, a
+// stress test against the values each line was written from, and the
+// enumeration of every short line and a fuzz target, both of which hold each
+// fault to an independent classifier.
 #include "interval.hpp"
 
 #include <stddef.h>
