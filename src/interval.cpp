@@ -23,6 +23,7 @@
 // enumeration of every short line and a fuzz target, both of which hold each
 // fault to an independent classifier.
 #include "interval.hpp"
+#include "interval_proof.hpp"
 
 #include <stddef.h>
 
@@ -67,17 +68,17 @@ static bool is_closing(unsigned char ch) { return ch == ')' || ch == ']'; }
  @ ensures read_within: \result == \null ||
  @  (\base_addr(\result) == \base_addr(text) && 0 < \result - text <= length(text));
  @ ensures found_number: \result != \null ==> \exists char* s;
- @  number_from((char*)text, s, (char*)\result) && !digit_char(*\result) &&
- @  *value == number_value(s, (char*)\result);
- @ ensures not_found: \result == \null ==> no_number((char*)text) && *value == \old(*value);
+ @  number_from(text, s, \result) && !digit_char(*\result) &&
+ @  *value == number_value(s, \result);
+ @ ensures not_found: \result == \null ==> no_number(text) && *value == \old(*value);
  @ ensures complete: \forall char *s, *q;
- @  number_from((char*)text, s, q) && !digit_char(*q) ==> \result == q;
+ @  number_from(text, s, q) && !digit_char(*q) ==> \result == q;
 */
 static const char* convert(const char* text, int32_t* value) {
     /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
      @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
-     @  loop invariant blank_run((char*)\at(text, Pre), (char*)text);
-     @  loop invariant \forall char *s, *q; number_from((char*)\at(text, Pre), s, q) ==> text <= s;
+     @  loop invariant blank_run(\at(text, Pre), text);
+     @  loop invariant \forall char *s, *q; number_from(\at(text, Pre), s, q) ==> text <= s;
      @  loop assigns text;
      @  loop variant \at(text, Pre) + length(\at(text, Pre)) - text; */
     while (is_space((unsigned char)*text)) {
@@ -88,27 +89,27 @@ static const char* convert(const char* text, int32_t* value) {
     if (*text == '-' || *text == '+') {
         ++text;
     }
-    //@ assert unsigned: text == unsigned_at((char*)number_at);
+    //@ assert unsigned: text == unsigned_at(number_at);
     if (!is_digit((unsigned char)*text)) {
         return NULL;
     }
     // Held at 2^31 once reached, so that any number of digits cannot overflow.
     //@ ghost const char* digits_at = text;
     /*@ assert complete_sign: \forall char *s, *q;
-     @    number_from((char*)\at(text, Pre), s, q) ==> s == number_at; */
+     @    number_from(\at(text, Pre), s, q) ==> s == number_at; */
     const int64_t saturated = (int64_t)INT32_MAX + 1;
     int64_t magnitude = 0;
     /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
      @  loop invariant digits_at <= text;
      @  loop invariant text - \at(text, Pre) <= length(\at(text, Pre));
-     @  loop invariant digits_at < text ==> digit_run((char*)digits_at, (char*)text);
-     @  loop invariant \forall char* r; within(r, (char*)digits_at, (char*)text) ==> digit_char(*r);
-     @  loop invariant 0 <= decimal((char*)digits_at, (char*)text);
+     @  loop invariant digits_at < text ==> digit_run(digits_at, text);
+     @  loop invariant \forall char* r; within(r, digits_at, text) ==> digit_char(*r);
+     @  loop invariant 0 <= decimal(digits_at, text);
      @  loop invariant magnitude ==
-     @    (decimal((char*)digits_at, (char*)text) < two_31 ?
-     @     decimal((char*)digits_at, (char*)text) : two_31);
+     @    (decimal(digits_at, text) < two_31 ?
+     @     decimal(digits_at, text) : two_31);
      @  loop invariant \forall char* q;
-     @    digit_run((char*)digits_at, q) && !digit_char(*q) ==> text <= q;
+     @    digit_run(digits_at, q) && !digit_char(*q) ==> text <= q;
      @  loop assigns text, magnitude;
      @  loop variant \at(text, Pre) + length(\at(text, Pre)) - text; */
     while (is_digit((unsigned char)*text)) {
@@ -126,28 +127,9 @@ static const char* convert(const char* text, int32_t* value) {
         *value = INT32_MAX;
     }
     /*@ assert number_here:
-     @    number_from((char*)\at(text, Pre), (char*)number_at, (char*)text); */
+     @    number_from(\at(text, Pre), number_at, text); */
     return text;
 }
-
-/* A number of the grammar is made of notation characters. A lemma with a
-   body: its loop gives the prover each index in turn, which a lemma's
-   quantifier would leave it to find. */
-/*@ ghost
- @ /@ requires \exists char* p; number_from((char*)s, p, (char*)e);
- @   requires n == e - s;
- @   assigns \nothing;
- @   ensures notation_run((char*)s, 0, n); @/
- @ static void number_run(const char* s, const char* e, int64_t n) {
- @  /@ loop invariant 0 <= i;
- @     loop invariant notation_run(s, 0, i);
- @     loop assigns i;
- @     loop variant n - i; @/
- @  for (int64_t i = 0; i < n; i++) {
- @    /@ assert notation_char(s[i]); @/
- @  }
- @ }
-*/
 
 // Matches the text against a pattern, filling one slot a conversion. Every
 // pattern is a "%d" conversion followed, until it ends, by one literal
@@ -160,187 +142,91 @@ static const char* convert(const char* text, int32_t* value) {
 // the number of conversions when only white space may follow.
 /*@
  @ requires string(text);
- @ requires pattern_form: a_pattern((char*)pattern);
+ @ requires pattern_form: a_pattern(pattern);
  @ requires \valid(slots + (0 .. 3));
  @ requires \valid(part) && \separated(part, slots + (0 .. 3));
  @ assigns slots[0 .. 3], *part;
  @ ensures part: 0 <= *part <= 4;
- @ ensures alphabet: \result ==> notation_run((char*)text, 0, length((char*)text));
+ @ ensures alphabet: \result ==> notation_run(text, 0, length(text));
  @ ensures shape_0: \result && pattern[2] == ',' && pattern[5] == 0 ==>
- @  interval_is((char*)text, (char*)text + length((char*)text), slots[0], 1, slots[1], 1);
+ @  interval_is(text, text + length(text), slots[0], 1, slots[1], 1);
  @ ensures shape_1: \result && pattern[2] == '/' && pattern[5] == ',' && pattern[8] == 0 ==>
- @  interval_is((char*)text, (char*)text + length((char*)text), slots[0], slots[1], slots[2], 1);
+ @  interval_is(text, text + length(text), slots[0], slots[1], slots[2], 1);
  @ ensures shape_2: \result && pattern[2] == ',' && pattern[5] == '/' && pattern[8] == 0 ==>
- @  interval_is((char*)text, (char*)text + length((char*)text), slots[0], 1, slots[1], slots[2]);
+ @  interval_is(text, text + length(text), slots[0], 1, slots[1], slots[2]);
  @ ensures shape_3: \result && pattern[2] == '/' && pattern[5] == ',' && pattern[8] == '/' &&
  @  pattern[11] == 0 ==>
- @  interval_is((char*)text, (char*)text + length((char*)text),
+ @  interval_is(text, text + length(text),
  @    slots[0], slots[1], slots[2], slots[3]);
  @ ensures complete: \forall integer n, char *u0, *u1, *u2, *t;
- @  2 <= n <= 4 && pattern_of((char*)pattern, n) &&
- @  pattern_text((char*)pattern, n, (char*)text, u0, u1, u2, t,
- @    (char*)text + length((char*)text)) ==> \result;
+ @  pattern_line(pattern, text, n, u0, u1, u2, t) ==> \result;
 */
 static bool match(const char* text, const char* pattern, int32_t* slots, int* part) {
-    // The numbers read so far.
-    int turn = 0;
+    const char* at = text;
     // Where each literal character met so far stands: what the grammar's
     // parts are made of.
-    //@ ghost const char* lit0 = text;
-    //@ ghost const char* lit1 = text;
-    //@ ghost const char* lit2 = text;
-    /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
-     @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
-     @  loop invariant \base_addr(pattern) == \base_addr(\at(pattern, Pre));
-     @  loop invariant \base_addr(slots) == \base_addr(\at(slots, Pre));
-     @  loop invariant notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
-     @  loop invariant 0 <= slots - \at(slots, Pre);
-     @  loop invariant pattern - \at(pattern, Pre) == 3 * (slots - \at(slots, Pre));
-     @  loop invariant (pattern_of((char*)\at(pattern, Pre), 2) && slots - \at(slots, Pre) <= 1) ||
-     @                 (pattern_of((char*)\at(pattern, Pre), 3) && slots - \at(slots, Pre) <= 2) ||
-     @                 (pattern_of((char*)\at(pattern, Pre), 4) && slots - \at(slots, Pre) <= 3);
-     @  loop invariant turn == slots - \at(slots, Pre);
-     @  loop invariant turn == 0 ==> text == \at(text, Pre);
-     @  loop invariant turn == 1 ==> text == lit0 + 1;
-     @  loop invariant turn == 2 ==> text == lit1 + 1;
-     @  loop invariant turn == 3 ==> text == lit2 + 1;
-     @  loop invariant turn >= 1 ==> *lit0 == \at(pattern, Pre)[2] &&
-     @    number_is((char*)\at(text, Pre), (char*)lit0, \at(slots, Pre)[0]);
-     @  loop invariant turn >= 2 ==> *lit1 == \at(pattern, Pre)[5] &&
-     @    number_is((char*)lit0 + 1, (char*)lit1, \at(slots, Pre)[1]);
-     @  loop invariant turn >= 3 ==> *lit2 == \at(pattern, Pre)[8] &&
-     @    number_is((char*)lit1 + 1, (char*)lit2, \at(slots, Pre)[2]);
+    //@ ghost const char *lit0 = text, *lit1 = text, *lit2 = text;
+    /*@ loop invariant \base_addr(at) == \base_addr(text) && 0 <= at - text <= length(text);
+     @  loop invariant notation_run(text, 0, at - text);
+     @  loop invariant 0 <= turn && ((pattern_of(pattern, 2) && turn <= 1) ||
+     @    (pattern_of(pattern, 3) && turn <= 2) || (pattern_of(pattern, 4) && turn <= 3));
+     @  loop invariant at == turn_start(text, turn, lit0, lit1, lit2);
+     @  loop invariant turn >= 1 ==> *lit0 == pattern[2] && number_is(text, lit0, slots[0]);
+     @  loop invariant turn >= 2 ==> *lit1 == pattern[5] && number_is(lit0 + 1, lit1, slots[1]);
+     @  loop invariant turn >= 3 ==> *lit2 == pattern[8] && number_is(lit1 + 1, lit2, slots[2]);
      @  loop invariant complete: \forall integer n, char *u0, *u1, *u2, *t;
-     @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
-     @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
-     @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
-     @    turn < n && (turn == 0 ==> text == \at(text, Pre)) && (turn == 1 ==> text == u0 + 1) &&
-     @    (turn == 2 ==> text == u1 + 1) && (turn == 3 ==> text == u2 + 1);
-     @  loop assigns text, pattern, slots, \at(slots, Pre)[0 .. 3], turn, lit0, lit1, lit2;
-     @  loop variant 3 - (slots - \at(slots, Pre)); */
-    for (;; pattern += 3) {
-        //@ ghost const char* turn_at = text;
+     @    pattern_line(pattern, text, n, u0, u1, u2, t) ==>
+     @    turn < n && (turn == 0 ==> at == text) && (turn == 1 ==> at == u0 + 1) &&
+     @    (turn == 2 ==> at == u1 + 1) && (turn == 3 ==> at == u2 + 1);
+     @  loop assigns at, turn, slots[0 .. 3], lit0, lit1, lit2;
+     @  loop variant 3 - turn; */
+    for (int turn = 0;; ++turn) {
+        //@ ghost const char* number_at = at;
         /*@ assert next_number: \forall integer n, char *u0, *u1, *u2, *t;
-         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
-         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
-         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
-         @    number_in((char*)text, turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2) &&
+         @    pattern_line(pattern, text, n, u0, u1, u2, t) ==>
+         @    number_in(at, (turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2)) &&
          @    !digit_char(*(turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2)); */
-        text = convert(text, slots);
+        at = convert(at, &slots[turn]);
         /*@ assert found: \forall integer n, char *u0, *u1, *u2, *t;
-         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
-         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
-         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
-         @    text != \null &&
-         @    text == (turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2); */
-        if (text == NULL) {
+         @    pattern_line(pattern, text, n, u0, u1, u2, t) ==>
+         @    at != \null && at == (turn == n - 1 ? t : turn == 0 ? u0 : turn == 1 ? u1 : u2); */
+        if (at == NULL) {
             *part = turn;
             return false;
         }
-        //@ ghost number_run(turn_at, text, text - turn_at);
-        //@ assert turns_chars: notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
-        //@ assert this_number: number_is((char*)turn_at, (char*)text, *slots);
-        ++slots;
-        ++turn;
-        if (pattern[2] == '\0') {
-            //@ ghost const char* number_end = text;
-            //@ assert tail_turn: 1 <= turn <= 4 && \at(pattern, Pre)[3 * turn - 1] == 0;
-            /*@ assert tail_found: \forall integer n, char *u0, *u1, *u2, *t;
-             @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
-             @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
-             @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
-             @    turn == n && number_end == t; */
-            /*@ assert last_number:
-             @    number_is((char*)turn_at, (char*)number_end, \at(slots, Pre)[turn - 1]); */
-            /*@ assert last_from: (turn == 2 ==> turn_at == lit0 + 1) &&
-             @    (turn == 3 ==> turn_at == lit1 + 1) && (turn == 4 ==> turn_at == lit2 + 1); */
-            /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
-             @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
-             @  loop invariant notation_run((char*)\at(text, Pre), 0, text - \at(text, Pre));
-             @  loop invariant blank_run((char*)number_end, (char*)text);
-             @  loop invariant tail_complete: \forall integer n, char *u0, *u1, *u2, *t;
-             @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
-             @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
-             @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
-             @    text <= (char*)\at(text, Pre) + length((char*)\at(text, Pre));
-             @  loop assigns text;
-             @  loop variant length(\at(text, Pre)) - (text - \at(text, Pre)); */
-            while (is_space((unsigned char)*text)) {
-                ++text;
+        //@ ghost number_run(number_at, at, at - number_at);
+        //@ assert read_chars: notation_run(text, 0, at - text);
+        if (pattern[3 * turn + 2] == '\0') {
+            // Only white space may follow the last number.
+            //@ ghost const char* number_end = at;
+            /*@ loop invariant \base_addr(at) == \base_addr(text) && 0 <= at - text <= length(text);
+             @  loop invariant notation_run(text, 0, at - text) && blank_run(number_end, at);
+             @  loop invariant \forall integer n, char *u0, *u1, *u2, *t;
+             @    pattern_line(pattern, text, n, u0, u1, u2, t) ==> at <= text + length(text);
+             @  loop assigns at;
+             @  loop variant length(text) - (at - text); */
+            while (is_space((unsigned char)*at)) {
+                ++at;
             }
             /*@ assert tail_end: \forall integer n, char *u0, *u1, *u2, *t;
-             @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
-             @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
-             @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
-             @    *text == 0; */
-            /*@ assert at_end: *text == 0 ==>
-             @    text == \at(text, Pre) + length((char*)\at(text, Pre)); */
-            // The parts of each shape, the last number's end before the white space.
-            /*@ ghost
-             @ if (*text == 0 && turn == 2 && *lit0 == ',') {
-             @  /@ assert end_is((char*)\at(text, Pre), (char*)lit0, \at(slots, Pre)[0], 1); @/
-             @  /@ assert end_is((char*)lit0 + 1, (char*)number_end, \at(slots, Pre)[1], 1); @/
-             @ } else if (*text == 0 && turn == 3 && *lit0 == '/' && *lit1 == ',') {
-             @  /@ assert end_is((char*)\at(text, Pre), (char*)lit1,
-             @       \at(slots, Pre)[0], \at(slots, Pre)[1]); @/
-             @  /@ assert end_is((char*)lit1 + 1, (char*)number_end, \at(slots, Pre)[2], 1); @/
-             @ } else if (*text == 0 && turn == 3 && *lit0 == ',' && *lit1 == '/') {
-             @  /@ assert end_is((char*)\at(text, Pre), (char*)lit0, \at(slots, Pre)[0], 1); @/
-             @  /@ assert end_is((char*)lit0 + 1, (char*)number_end,
-             @       \at(slots, Pre)[1], \at(slots, Pre)[2]); @/
-             @ } else if (*text == 0 && turn == 4 && *lit0 == '/' && *lit1 == ',' &&
-             @            *lit2 == '/') {
-             @  /@ assert end_is((char*)\at(text, Pre), (char*)lit1,
-             @       \at(slots, Pre)[0], \at(slots, Pre)[1]); @/
-             @  /@ assert end_is((char*)lit1 + 1, (char*)number_end,
-             @       \at(slots, Pre)[2], \at(slots, Pre)[3]); @/
-             @ }
-            */
-            /*@ assert shape_0: *text == 0 && turn == 2 && *lit0 == ',' ==>
-             @    interval_is((char*)\at(text, Pre), (char*)text,
-             @      \at(slots, Pre)[0], 1, \at(slots, Pre)[1], 1); */
-            /*@ assert shape_1: *text == 0 && turn == 3 && *lit0 == '/' && *lit1 == ',' ==>
-             @    interval_is((char*)\at(text, Pre), (char*)text,
-             @      \at(slots, Pre)[0], \at(slots, Pre)[1], \at(slots, Pre)[2], 1); */
-            /*@ assert shape_2: *text == 0 && turn == 3 && *lit0 == ',' && *lit1 == '/' ==>
-             @    interval_is((char*)\at(text, Pre), (char*)text,
-             @      \at(slots, Pre)[0], 1, \at(slots, Pre)[1], \at(slots, Pre)[2]); */
-            /*@ assert shape_3: *text == 0 && turn == 4 && *lit0 == '/' && *lit1 == ',' &&
-             @    *lit2 == '/' ==>
-             @    interval_is((char*)\at(text, Pre), (char*)text,
-             @      \at(slots, Pre)[0], \at(slots, Pre)[1], \at(slots, Pre)[2],
-             @      \at(slots, Pre)[3]); */
-            *part = turn;
-            return *text == '\0';
+             @    pattern_line(pattern, text, n, u0, u1, u2, t) ==> *at == 0; */
+            //@ assert at_end: *at == 0 ==> at == text + length(text);
+            //@ ghost shape_read(pattern, turn + 1, text, lit0, lit1, lit2, number_end, at, slots);
+            *part = turn + 1;
+            return *at == '\0';
         }
-        //@ assert literal: literal_char(pattern[2]);
         /*@ assert not_last: \forall integer n, char *u0, *u1, *u2, *t;
-         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
-         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
-         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
-         @    turn < n && text == (turn == 1 ? u0 : turn == 2 ? u1 : u2); */
+         @    pattern_line(pattern, text, n, u0, u1, u2, t) ==> turn < n - 1; */
         /*@ assert literal_found: \forall integer n, char *u0, *u1, *u2, *t;
-         @    2 <= n <= 4 && pattern_of((char*)\at(pattern, Pre), n) &&
-         @    pattern_text((char*)\at(pattern, Pre), n, (char*)\at(text, Pre), u0, u1, u2, t,
-         @      (char*)\at(text, Pre) + length((char*)\at(text, Pre))) ==>
-         @    *text == pattern[2]; */
-        if (*text != pattern[2]) {
+         @    pattern_line(pattern, text, n, u0, u1, u2, t) ==> *at == pattern[3 * turn + 2]; */
+        if (*at != pattern[3 * turn + 2]) {
             // The number just read is not followed by its literal.
-            *part = turn - 1;
+            *part = turn;
             return false;
         }
-        /*@ assert with_literal:
-         @    notation_run((char*)\at(text, Pre), 0, text + 1 - \at(text, Pre)); */
-        /*@ ghost
-         @ if (turn == 1) {
-         @  lit0 = text;
-         @ } else if (turn == 2) {
-         @  lit1 = text;
-         @ } else {
-         @  lit2 = text;
-         @ }
-        */
-        ++text;
+        //@ assert with_literal: notation_run(text, 0, at + 1 - text);
+        //@ ghost if (turn == 0) lit0 = at; else if (turn == 1) lit1 = at; else lit2 = at;
+        ++at;
     }
 }
 
@@ -349,27 +235,27 @@ static bool match(const char* text, const char* pattern, int32_t* slots, int* pa
 // right on screen, so it is named as such), or text before the opening
 // character; no_fault when they tell nothing.
 /*@
- @ requires string((char*)line);
+ @ requires string(line);
  @ assigns \nothing;
  @ ensures one_of_them: \result == no_fault || \result == empty_line || \result == utf16_text ||
  @  \result == utf8_mark || \result == text_before_opening;
- @ ensures plain: \result == no_fault ==> opens_plainly((char*)line) && length((char*)line) >= 1;
- @ ensures empty_line: \result == empty_line ==> empty_text((char*)line);
+ @ ensures plain: \result == no_fault ==> opens_plainly(line) && length(line) >= 1;
+ @ ensures empty_line: \result == empty_line ==> empty_text(line);
  @ ensures utf16_text: \result == utf16_text ==>
- @  !empty_text((char*)line) && utf16_start((char*)line);
+ @  !empty_text(line) && utf16_start(line);
  @ ensures utf8_mark: \result == utf8_mark ==>
- @  !empty_text((char*)line) && !utf16_start((char*)line) && utf8_start((char*)line);
+ @  !empty_text(line) && !utf16_start(line) && utf8_start(line);
  @ ensures text_before_opening: \result == text_before_opening ==>
- @  unmarked((char*)line) && opening_char(line[1]);
+ @  unmarked(line) && opening_char(line[1]);
  @ ensures refused: \result != no_fault ==> \forall char *e, *m, *l, *r, *t;
- @  !notation_line((char*)line, e, m, l, r, t);
+ @  !notation_line(line, e, m, l, r, t);
 */
 static Fault front_fault(const char* line) {
     // A line end alone, as a blank first line leaves it on either system.
     const unsigned char first = (unsigned char)line[0];
     if (first == '\0' || ((first == '\n' || first == '\r') && line[1] == '\0') ||
         (first == '\r' && line[1] == '\n' && line[2] == '\0')) {
-        //@ assert short: length((char*)line) <= 2;
+        //@ assert short: length(line) <= 2;
         return empty_line;
     }
     if ((first == 0xFF && (unsigned char)line[1] == 0xFE) ||
@@ -489,16 +375,16 @@ Fault read_interval(char* line, Interval* interval) {
     //@ assert text_ends: length(line + 1) == end - (line + 1);
     //@ assert text_end: line + 1 + length(line + 1) == end;
     int32_t slots[4] = {0, 0, 0, 0};
-    /*@ assert table: pattern_of((char*)patterns[0], 2) && pattern_of((char*)patterns[1], 3) &&
-     @    pattern_of((char*)patterns[2], 3) && pattern_of((char*)patterns[3], 4); */
+    /*@ assert table: pattern_of(patterns[0], 2) && pattern_of(patterns[1], 3) &&
+     @    pattern_of(patterns[2], 3) && pattern_of(patterns[3], 4); */
     // The table's entry for each shape, one case at a time.
     /*@ ghost
      @ if (shape == 0) {
-     @  /@ assert pattern_of((char*)patterns[shape], 2); @/
+     @  /@ assert pattern_of(patterns[shape], 2); @/
      @ } else if (shape == 1 || shape == 2) {
-     @  /@ assert pattern_of((char*)patterns[shape], 3); @/
+     @  /@ assert pattern_of(patterns[shape], 3); @/
      @ } else {
-     @  /@ assert pattern_of((char*)patterns[shape], 4); @/
+     @  /@ assert pattern_of(patterns[shape], 4); @/
      @ }
     */
     // A line of the notation is the text of its shape's pattern, one shape at
@@ -507,19 +393,19 @@ Fault read_interval(char* line, Interval* interval) {
      @ if (shape == 0) {
      @  /@ assert pattern_text_0: \forall char *E, *m, *l, *r, *t;
      @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
-     @       pattern_text((char*)patterns[shape], 2, line + 1, m, m, m, t, end); @/
+     @       pattern_text(patterns[shape], 2, line + 1, m, m, m, t, end); @/
      @ } else if (shape == 1) {
      @  /@ assert pattern_text_1: \forall char *E, *m, *l, *r, *t;
      @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
-     @       pattern_text((char*)patterns[shape], 3, line + 1, l, m, m, t, end); @/
+     @       pattern_text(patterns[shape], 3, line + 1, l, m, m, t, end); @/
      @ } else if (shape == 2) {
      @  /@ assert pattern_text_2: \forall char *E, *m, *l, *r, *t;
      @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
-     @       pattern_text((char*)patterns[shape], 3, line + 1, m, r, r, t, end); @/
+     @       pattern_text(patterns[shape], 3, line + 1, m, r, r, t, end); @/
      @ } else if (shape == 3) {
      @  /@ assert pattern_text_3: \forall char *E, *m, *l, *r, *t;
      @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
-     @       pattern_text((char*)patterns[shape], 4, line + 1, l, m, r, t, end); @/
+     @       pattern_text(patterns[shape], 4, line + 1, l, m, r, t, end); @/
      @ }
     */
     int part = 0;

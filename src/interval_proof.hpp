@@ -1,0 +1,76 @@
+// The proof's own steps for interval.cpp: predicates that name the premises
+// its annotations repeat, and lemma functions, ghost functions whose
+// contracts are the steps and whose bodies prove them, called in one line
+// where a step is needed. ACSL inside comments, so the compiler sees an
+// empty file; `bash proof/run` proves each lemma function with the code.
+// Nothing here is claimed: the claims are the contracts of interval.hpp.
+#pragma once
+
+#include <stdint.h>
+
+#include "interval_logic.hpp"
+
+/*@
+ @ // The pattern of n conversions reads the whole text p: its literal
+ @ // characters at u0, u1, u2, its last number ending at t. The premise of
+ @ // match's completeness.
+ @ predicate pattern_line{L}(char* pat, char* p, integer n, char* u0, char* u1, char* u2,
+ @                           char* t) =
+ @  2 <= n <= 4 && pattern_of(pat, n) && pattern_text(pat, n, p, u0, u1, u2, t, p + length(p));
+ @ // In such a reading, where the number of turn k starts and where it ends.
+ @ logic char* turn_start(char* p, integer k, char* u0, char* u1, char* u2) =
+ @  k == 0 ? p : k == 1 ? u0 + 1 : k == 2 ? u1 + 1 : u2 + 1;
+ @ logic char* turn_end(integer n, integer k, char* u0, char* u1, char* u2, char* t) =
+ @  k == n - 1 ? t : k == 0 ? u0 : k == 1 ? u1 : u2;
+*/
+
+/* A number of the grammar is made of notation characters. Its loop gives
+   the prover each index in turn, which a lemma's quantifier would leave it
+   to find. */
+/*@ ghost
+ @ /@ requires \exists char* p; number_from(s, p, e);
+ @   requires n == e - s;
+ @   assigns \nothing;
+ @   ensures notation_run(s, 0, n); @/
+ @ static void number_run(const char* s, const char* e, int64_t n) {
+ @  /@ loop invariant 0 <= i;
+ @     loop invariant notation_run(s, 0, i);
+ @     loop assigns i;
+ @     loop variant n - i; @/
+ @  for (int64_t i = 0; i < n; i++) {
+ @    /@ assert notation_char(s[i]); @/
+ @  }
+ @ }
+*/
+
+/* The numbers that a pattern of n conversions read from p, with its
+   literal characters at u0, u1, u2 and white space from the last number's
+   end q to e, are the interval of the pattern's shape: each end a number or
+   a fraction, as the pattern's literals say. */
+/*@ ghost
+ @ /@ requires 2 <= n <= 4 && pattern_of(pat, n);
+ @   requires *u0 == pat[2] && number_is(p, u0, slots[0]);
+ @   requires n >= 3 ==> *u1 == pat[5] && number_is(u0 + 1, u1, slots[1]);
+ @   requires n >= 4 ==> *u2 == pat[8] && number_is(u1 + 1, u2, slots[2]);
+ @   requires number_is(turn_start(p, n - 1, u0, u1, u2), q, slots[n - 1]) && blank_run(q, e);
+ @   assigns \nothing;
+ @   ensures n == 2 && pat[2] == ',' ==> interval_is(p, e, slots[0], 1, slots[1], 1);
+ @   ensures n == 3 && pat[2] == '/' && pat[5] == ',' ==>
+ @    interval_is(p, e, slots[0], slots[1], slots[2], 1);
+ @   ensures n == 3 && pat[2] == ',' && pat[5] == '/' ==>
+ @    interval_is(p, e, slots[0], 1, slots[1], slots[2]);
+ @   ensures n == 4 && pat[2] == '/' && pat[5] == ',' && pat[8] == '/' ==>
+ @    interval_is(p, e, slots[0], slots[1], slots[2], slots[3]); @/
+ @ static void shape_read(const char* pat, int n, const char* p, const char* u0, const char* u1,
+ @                        const char* u2, const char* q, const char* e, const int32_t* slots) {
+ @  if (n == 2 && pat[2] == ',') {
+ @    /@ assert end_is(p, u0, slots[0], 1) && end_is(u0 + 1, q, slots[1], 1); @/
+ @  } else if (n == 3 && pat[2] == '/' && pat[5] == ',') {
+ @    /@ assert end_is(p, u1, slots[0], slots[1]) && end_is(u1 + 1, q, slots[2], 1); @/
+ @  } else if (n == 3 && pat[2] == ',' && pat[5] == '/') {
+ @    /@ assert end_is(p, u0, slots[0], 1) && end_is(u0 + 1, q, slots[1], slots[2]); @/
+ @  } else if (n == 4 && pat[2] == '/' && pat[5] == ',' && pat[8] == '/') {
+ @    /@ assert end_is(p, u1, slots[0], slots[1]) && end_is(u1 + 1, q, slots[2], slots[3]); @/
+ @  }
+ @ }
+*/
