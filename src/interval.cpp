@@ -23,7 +23,6 @@
 // enumeration of every short line and a fuzz target, both of which hold each
 // fault to an independent classifier.
 #include "interval.hpp"
-#include "interval_proof.hpp"
 
 #include <stddef.h>
 
@@ -44,6 +43,9 @@ static const Fault part_faults[4][5] = {
     {bad_left_numerator, bad_left_denominator, bad_right_numerator, bad_right_denominator,
      text_before_closing},
 };
+
+// The proof's own steps, some of which read the tables above.
+#include "interval_proof.hpp"
 
 // White space as "%d" skips it in the "C" locale, whatever locale is set: the
 // blank, and '\t', '\n', '\v', '\f' and '\r', which C numbers 9 to 13.
@@ -75,49 +77,47 @@ static bool is_closing(unsigned char ch) { return ch == ')' || ch == ']'; }
  @  number_from(text, s, q) && !digit_char(*q) ==> \result == q;
 */
 static const char* convert(const char* text, int32_t* value) {
-    /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
-     @  loop invariant 0 <= text - \at(text, Pre) <= length(\at(text, Pre));
-     @  loop invariant blank_run(\at(text, Pre), text);
-     @  loop invariant \forall char *s, *q; number_from(\at(text, Pre), s, q) ==> text <= s;
-     @  loop assigns text;
-     @  loop variant \at(text, Pre) + length(\at(text, Pre)) - text; */
-    while (is_space((unsigned char)*text)) {
-        ++text;
+    const char* at = text;
+    /*@ loop invariant \base_addr(at) == \base_addr(text);
+     @  loop invariant 0 <= at - text <= length(text);
+     @  loop invariant blank_run(text, at);
+     @  loop invariant \forall char *s, *q; number_from(text, s, q) ==> at <= s;
+     @  loop assigns at;
+     @  loop variant text + length(text) - at; */
+    while (is_space((unsigned char)*at)) {
+        ++at;
     }
-    //@ ghost const char* number_at = text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') {
-        ++text;
+    //@ ghost const char* number_at = at;
+    const bool negative = *at == '-';
+    if (*at == '-' || *at == '+') {
+        ++at;
     }
-    //@ assert unsigned: text == unsigned_at(number_at);
-    if (!is_digit((unsigned char)*text)) {
+    //@ assert unsigned: at == unsigned_at(number_at);
+    if (!is_digit((unsigned char)*at)) {
         return NULL;
     }
     // Held at 2^31 once reached, so that any number of digits cannot overflow.
-    //@ ghost const char* digits_at = text;
-    /*@ assert complete_sign: \forall char *s, *q;
-     @    number_from(\at(text, Pre), s, q) ==> s == number_at; */
+    //@ ghost const char* digits_at = at;
+    //@ assert complete_sign: \forall char *s, *q; number_from(text, s, q) ==> s == number_at;
     const int64_t saturated = (int64_t)INT32_MAX + 1;
     int64_t magnitude = 0;
-    /*@ loop invariant \base_addr(text) == \base_addr(\at(text, Pre));
-     @  loop invariant digits_at <= text;
-     @  loop invariant text - \at(text, Pre) <= length(\at(text, Pre));
-     @  loop invariant digits_at < text ==> digit_run(digits_at, text);
-     @  loop invariant \forall char* r; within(r, digits_at, text) ==> digit_char(*r);
-     @  loop invariant 0 <= decimal(digits_at, text);
+    /*@ loop invariant \base_addr(at) == \base_addr(text);
+     @  loop invariant digits_at <= at;
+     @  loop invariant at - text <= length(text);
+     @  loop invariant digits_at < at ==> digit_run(digits_at, at);
+     @  loop invariant \forall char* r; within(r, digits_at, at) ==> digit_char(*r);
+     @  loop invariant 0 <= decimal(digits_at, at);
      @  loop invariant magnitude ==
-     @    (decimal(digits_at, text) < two_31 ?
-     @     decimal(digits_at, text) : two_31);
-     @  loop invariant \forall char* q;
-     @    digit_run(digits_at, q) && !digit_char(*q) ==> text <= q;
-     @  loop assigns text, magnitude;
-     @  loop variant \at(text, Pre) + length(\at(text, Pre)) - text; */
-    while (is_digit((unsigned char)*text)) {
-        magnitude = magnitude * 10 + ((unsigned char)*text - '0');
+     @    (decimal(digits_at, at) < two_31 ? decimal(digits_at, at) : two_31);
+     @  loop invariant \forall char* q; digit_run(digits_at, q) && !digit_char(*q) ==> at <= q;
+     @  loop assigns at, magnitude;
+     @  loop variant text + length(text) - at; */
+    while (is_digit((unsigned char)*at)) {
+        magnitude = magnitude * 10 + ((unsigned char)*at - '0');
         if (magnitude > saturated) {
             magnitude = saturated;
         }
-        ++text;
+        ++at;
     }
     if (negative) {
         *value = (int32_t)-magnitude;
@@ -126,9 +126,8 @@ static const char* convert(const char* text, int32_t* value) {
     } else {
         *value = INT32_MAX;
     }
-    /*@ assert number_here:
-     @    number_from(\at(text, Pre), number_at, text); */
-    return text;
+    //@ assert number_here: number_from(text, number_at, at);
+    return at;
 }
 
 // Matches the text against a pattern, filling one slot a conversion. Every
@@ -283,9 +282,7 @@ Fault read_interval(char* line, Interval* interval) {
     int weight = 1;
     char* end = line + 1;
     // Where the first ',' and each end's '/' stand, once met.
-    //@ ghost int comma_at = 0;
-    //@ ghost int left_slash_at = 0;
-    //@ ghost int right_slash_at = 0;
+    //@ ghost int comma_at = 0, left_slash_at = 0, right_slash_at = 0;
     /*@ loop invariant \base_addr(end) == \base_addr(line);
      @  loop invariant 1 <= end - line <= length(line);
      @  loop invariant \forall integer j; 1 <= j < end - line ==> line[j] != ')' && line[j] != ']';
@@ -338,13 +335,8 @@ Fault read_interval(char* line, Interval* interval) {
                  @    line[comma_at] == ',' && line[right_slash_at] == '/'); */
                 return weight == 1 ? second_slash_left : second_slash_right;
             }
-            /*@ ghost
-             @ if (weight == 1) {
-             @  left_slash_at = (int)(end - line);
-             @ } else {
-             @  right_slash_at = (int)(end - line);
-             @ }
-            */
+            /*@ ghost if (weight == 1) left_slash_at = (int)(end - line);
+             @  else right_slash_at = (int)(end - line); */
             shape += weight;
         }
         ++end;
@@ -375,57 +367,14 @@ Fault read_interval(char* line, Interval* interval) {
     //@ assert text_ends: length(line + 1) == end - (line + 1);
     //@ assert text_end: line + 1 + length(line + 1) == end;
     int32_t slots[4] = {0, 0, 0, 0};
-    /*@ assert table: pattern_of(patterns[0], 2) && pattern_of(patterns[1], 3) &&
-     @    pattern_of(patterns[2], 3) && pattern_of(patterns[3], 4); */
-    // The table's entry for each shape, one case at a time.
-    /*@ ghost
-     @ if (shape == 0) {
-     @  /@ assert pattern_of(patterns[shape], 2); @/
-     @ } else if (shape == 1 || shape == 2) {
-     @  /@ assert pattern_of(patterns[shape], 3); @/
-     @ } else {
-     @  /@ assert pattern_of(patterns[shape], 4); @/
-     @ }
-    */
-    // A line of the notation is the text of its shape's pattern, one shape at
-    // a time.
-    /*@ ghost
-     @ if (shape == 0) {
-     @  /@ assert pattern_text_0: \forall char *E, *m, *l, *r, *t;
-     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
-     @       pattern_text(patterns[shape], 2, line + 1, m, m, m, t, end); @/
-     @ } else if (shape == 1) {
-     @  /@ assert pattern_text_1: \forall char *E, *m, *l, *r, *t;
-     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
-     @       pattern_text(patterns[shape], 3, line + 1, l, m, m, t, end); @/
-     @ } else if (shape == 2) {
-     @  /@ assert pattern_text_2: \forall char *E, *m, *l, *r, *t;
-     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
-     @       pattern_text(patterns[shape], 3, line + 1, m, r, r, t, end); @/
-     @ } else if (shape == 3) {
-     @  /@ assert pattern_text_3: \forall char *E, *m, *l, *r, *t;
-     @       layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
-     @       pattern_text(patterns[shape], 4, line + 1, l, m, r, t, end); @/
-     @ }
-    */
+    //@ ghost pattern_for(shape, line + 1, end);
+    // A line of the notation is the whole text of its shape's pattern.
+    /*@ assert matchable: \forall char *E, *m, *l, *r, *t;
+     @    layout{Pre}(line + 1, E, m, l, r, t) && closing_char(\at(*E, Pre)) ==>
+     @    pattern_line(patterns[shape], line + 1, conversions(shape), first_literal(shape, m, l),
+     @      second_literal(shape, m, r), third_literal(shape, m, r), t); */
     int part = 0;
     if (!match(line + 1, patterns[shape], slots, &part)) {
-        // match reads the whole text of its shape's pattern, one shape at a time.
-        /*@ ghost
-         @ if (shape == 0) {
-         @  /@ assert unmatched_0: \forall char *e, *m, *l, *r, *t;
-         @       !notation_line{Pre}(line, e, m, l, r, t); @/
-         @ } else if (shape == 1) {
-         @  /@ assert unmatched_1: \forall char *e, *m, *l, *r, *t;
-         @       !notation_line{Pre}(line, e, m, l, r, t); @/
-         @ } else if (shape == 2) {
-         @  /@ assert unmatched_2: \forall char *e, *m, *l, *r, *t;
-         @       !notation_line{Pre}(line, e, m, l, r, t); @/
-         @ } else if (shape == 3) {
-         @  /@ assert unmatched_3: \forall char *e, *m, *l, *r, *t;
-         @       !notation_line{Pre}(line, e, m, l, r, t); @/
-         @ }
-        */
         /*@ assert unmatched: \forall char *e, *m, *l, *r, *t;
          @  !notation_line{Pre}(line, e, m, l, r, t); */
         //@ assert after_the_scan: bad_left_numerator <= part_faults[shape][part] <= text_before_closing;
@@ -441,23 +390,7 @@ Fault read_interval(char* line, Interval* interval) {
     interval->b = left_is_fraction != 0 ? slots[1] : 1;
     interval->c = slots[1 + left_is_fraction];
     interval->d = right_is_fraction != 0 ? slots[shape] : 1;
-    // The record against match's result, one shape at a time: each names
-    // its slots, where the shape's bits would leave the prover to find them.
-    /*@ ghost
-     @ if (shape == 0) {
-     @  /@ assert record_0:
-     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
-     @ } else if (shape == 1) {
-     @  /@ assert record_1:
-     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
-     @ } else if (shape == 2) {
-     @  /@ assert record_2:
-     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
-     @ } else if (shape == 3) {
-     @  /@ assert record_3:
-     @       interval_is(line + 1, end, interval->a, interval->b, interval->c, interval->d); @/
-     @ }
-    */
+    //@ ghost record_is(shape, line + 1, end, slots, interval->a, interval->b, interval->c, interval->d);
     /*@ assert entry_values:
      @    interval_is{Pre}(line + 1, end, interval->a, interval->b, interval->c, interval->d); */
     interval->open = line[0];

@@ -74,3 +74,71 @@
  @  }
  @ }
 */
+
+/*@
+ @ // The conversions of the pattern of a shape, and where, in a layout, the
+ @ // literal characters stand that this pattern meets in turn.
+ @ logic integer conversions(integer shape) = shape == 0 ? 2 : shape == 3 ? 4 : 3;
+ @ logic char* first_literal(integer shape, char* m, char* l) = shape % 2 == 1 ? l : m;
+ @ logic char* second_literal(integer shape, char* m, char* r) = shape == 2 ? r : m;
+ @ logic char* third_literal(integer shape, char* m, char* r) = shape >= 2 ? r : m;
+*/
+
+/* The table's pattern for the shape of a layout of [p, e) reads it: the
+   shapes one case at a time. */
+/*@ ghost
+ @ /@ requires 0 <= shape <= 3;
+ @   assigns \nothing;
+ @   ensures table: pattern_of(patterns[shape], conversions(shape));
+ @   ensures text: \forall char *m, *l, *r, *t;
+ @    layout(p, e, m, l, r, t) && !digit_char(*t) && shape == (l < e ? 1 : 0) + (r < e ? 2 : 0) ==>
+ @    pattern_text(patterns[shape], conversions(shape), p, first_literal(shape, m, l),
+ @      second_literal(shape, m, r), third_literal(shape, m, r), t, e); @/
+ @ static void pattern_for(int shape, const char* p, const char* e) {
+ @  if (shape == 0) {
+ @    /@ assert pattern_of(patterns[0], 2) && \forall char *m, *l, *r, *t;
+ @         layout(p, e, m, l, r, t) && !digit_char(*t) && l == e && r == e ==>
+ @         pattern_text(patterns[0], 2, p, m, m, m, t, e); @/
+ @  } else if (shape == 1) {
+ @    /@ assert pattern_of(patterns[1], 3) && \forall char *m, *l, *r, *t;
+ @         layout(p, e, m, l, r, t) && !digit_char(*t) && l < e && r == e ==>
+ @         pattern_text(patterns[1], 3, p, l, m, m, t, e); @/
+ @  } else if (shape == 2) {
+ @    /@ assert pattern_of(patterns[2], 3) && \forall char *m, *l, *r, *t;
+ @         layout(p, e, m, l, r, t) && !digit_char(*t) && l == e && r < e ==>
+ @         pattern_text(patterns[2], 3, p, m, r, r, t, e); @/
+ @  } else {
+ @    /@ assert pattern_of(patterns[3], 4) && \forall char *m, *l, *r, *t;
+ @         layout(p, e, m, l, r, t) && !digit_char(*t) && l < e && r < e ==>
+ @         pattern_text(patterns[3], 4, p, l, m, r, t, e); @/
+ @  }
+ @ }
+*/
+
+/* The record that read_interval fills from the slots, by the table of
+   shapes, holds the interval that match read: the shapes one case at a
+   time. */
+/*@ ghost
+ @ /@ requires 0 <= shape <= 3;
+ @   requires \valid_read(slots + (0 .. 3));
+ @   requires shape == 0 ==> interval_is(p, e, slots[0], 1, slots[1], 1);
+ @   requires shape == 1 ==> interval_is(p, e, slots[0], slots[1], slots[2], 1);
+ @   requires shape == 2 ==> interval_is(p, e, slots[0], 1, slots[1], slots[2]);
+ @   requires shape == 3 ==> interval_is(p, e, slots[0], slots[1], slots[2], slots[3]);
+ @   requires a == slots[0] && b == ((shape & 1) != 0 ? slots[1] : 1);
+ @   requires c == slots[1 + (shape & 1)] && d == ((shape >> 1) != 0 ? slots[shape] : 1);
+ @   assigns \nothing;
+ @   ensures interval_is(p, e, a, b, c, d); @/
+ @ static void record_is(int shape, const char* p, const char* e, const int32_t* slots, int32_t a,
+ @                       int32_t b, int32_t c, int32_t d) {
+ @  if (shape == 0) {
+ @    /@ assert interval_is(p, e, a, b, c, d); @/
+ @  } else if (shape == 1) {
+ @    /@ assert interval_is(p, e, a, b, c, d); @/
+ @  } else if (shape == 2) {
+ @    /@ assert interval_is(p, e, a, b, c, d); @/
+ @  } else if (shape == 3) {
+ @    /@ assert interval_is(p, e, a, b, c, d); @/
+ @  }
+ @ }
+*/
