@@ -1,265 +1,1082 @@
 #!/usr/bin/python3
-"""Proves, from the text the compiler reads, what the three checks of
+"""Proves, from the program that clang compiles, what the checks of
 ratspan_qx.cpp test, that together they give count_integers the precondition
 that interval.hpp states, that main's fault assertions let through exactly
-the fault that the reader's contract gives a line in the notation, and that
-main runs them between the read and the count. ratspan_qx.cpp stays C++ (its
-conditions use static_cast), which WP cannot read, so the conditions are read
-here by a small parser with C++'s rules and the claims are proven with z3 for
-every 32-bit a, b, c, d and every char value of open and close, signed or
-unsigned, and for every value of the Fault enum, computed as C computes it.
-read_interval is taken to return one of Fault's enumerators, as the returns
-of interval.cpp do; this script does not read interval.cpp.
+the fault that the reader's contract gives a line in the notation, and
+main's order: it reads the line, reads the interval, asserts each fault,
+checks, counts and writes the count, and writes nothing to ratspan.out
+before the count. `checks.py --claims` lists the claims (CLAIMS below).
 
-A fault that main does not assert is a failed claim, whose counterexample
-names it; a fault asserted twice, two assertions with one text, or anything
-but these assertions between the reader and the checks is refused.
+ratspan_qx.cpp stays C++ (its conditions use static_cast), which WP cannot
+read, so it is read here from clang's AST: its JSON dump with a release
+build's flags, NDEBUG included. Its expressions become z3 terms as C++
+computes them, each cast, promotion and conversion as the AST has it, and
+the claims are proven for every 32-bit a, b, c, d and every char value of
+open and close, signed or unsigned; a signed operation whose result does not
+fit its type, or a division by zero, fails a claim. read_interval is taken
+to return one of Fault's enumerators, as the returns of interval.cpp do;
+this script does not read interval.cpp.
 
-The source is preprocessed with a release build's flags, NDEBUG included,
-and proof/include first on the include path, where assert(c) becomes a marker
-(proof/assert_noreturn.cpp holds the real <cassert> to what the marker is
-taken to mean: a false condition ends the run). Only tokens from files of
-SOURCE_DIR are read, so a macro or a redefinition counts exactly as it
-compiles. Anything outside the shapes this script knows is refused.
+main is run symbolically along its path, into every function that the
+source folder defines: an if is followed on both sides under its condition,
+a return ends its function where its path's condition holds, and an
+assertion ends the run where its condition is false. Library functions are
+known by name: those of WRITE_NOTHING write nothing to ratspan.out and give
+unknown results; any other call before the count is refused, as is a loop,
+a jump, a return of main, a member call, an assignment to anything but a
+local variable or errno, or any construct this script does not know. The
+checks are the assertions from check's call to the count, the fault
+assertions those between read_interval and check. Only declarations from
+files of SOURCE_DIR count (the AST's locations tell), so a macro or a
+redefinition counts exactly as it compiles. ACSL, which clang does not read,
+is read from the contracts that stand above the declarations of interval.hpp
+that the AST locates, by a small reader of its own.
 
-Cost: one preprocessor run and eight z3 queries, under a second.
-Checked by proof/checks_test.py, which puts faults into copies of src/.
-Needs g++ and python3-z3 (Debian's /usr/bin/python3).
+proof/include comes first on the include path, where assert(c) becomes a
+call of a marker (proof/assert_noreturn.cpp holds the real <cassert> to
+what the marker is taken to mean: a false condition ends the run), or of a
+second marker, which is refused, where NDEBUG is still defined.
 
-usage: checks.py SOURCE_DIR
+Cost: one clang run, a dozen z3 queries and a few hundred simplifications,
+under a second of one core. Checked by proof/checks_test.py, which puts
+faults and harmless edits into copies of src/. Needs clang and python3-z3
+(Debian's /usr/bin/python3).
+
+usage: checks.py SOURCE_DIR   proves the claims on the sources in SOURCE_DIR
+       checks.py --claims     prints the claims, one a line
 exit status: 0 proven, 1 a claim not proven, 3 the sources refused, 2 an error
 """
+import json
 import os
 import re
 import subprocess
 import sys
 
 PROOF = os.path.dirname(os.path.abspath(__file__))
-# A release build's flags, as far as they reach the preprocessor.
+# A release build's flags.
 FLAGS = ["-std=c++17", "-DNDEBUG", "-O2"]
 ASSERT = "__ratspan_proof_assert__"
 ASSERT_OFF = "__ratspan_proof_assertion_compiled_out__"
 
-# The bounds the range check must test, written here and not read from the
+# The bounds the checks must test, written here and not read from the
 # source: a changed `inf` must show as a failed claim.
 BOUND = 10**9
-RANGES = {"int": (-2**31, 2**31 - 1), "long long": (-2**63, 2**63 - 1),
-          # Both signednesses at once.
-          "char": (-128, 255)}
 MEMBERS = {"a": "int", "b": "int", "c": "int", "d": "int", "open": "char", "close": "char"}
-COMPARE = {"<": lambda x, y: x < y, "<=": lambda x, y: x <= y, ">": lambda x, y: x > y,
-           ">=": lambda x, y: x >= y, "==": lambda x, y: x == y, "!=": lambda x, y: x != y}
+# Bits and signedness of the integer types of x86-64 Linux, where clang reads
+# the program; char is signed or not, which the proof leaves open.
+INTEGERS = {"bool": (1, False), "char": (8, None), "signed char": (8, True),
+            "unsigned char": (8, False), "short": (16, True), "unsigned short": (16, False),
+            "int": (32, True), "unsigned int": (32, False), "long": (64, True),
+            "unsigned long": (64, False), "long long": (64, True),
+            "unsigned long long": (64, False)}
 ESCAPES = {"n": 10, "t": 9, "v": 11, "f": 12, "r": 13, "0": 0, "\\": 92, "'": 39, '"': 34}
 
 # What main may call before the count: none of these writes to ratspan.out.
-# read_interval writes only the line and the record; check and the marker
-# only end the run; perror writes to standard error only, as the assertion
-# report does; __errno_location is glibc's errno. A function defined in the
-# source folder is followed into its body instead, which must keep to the
-# same list.
+# perror writes to standard error only, as the assertion report does;
+# __errno_location is glibc's errno. read_interval writes only the line and
+# the record, as its contract says, and is known by its declaration in
+# interval.hpp; a function defined in the source folder is followed into its
+# body instead.
 WRITE_NOTHING = {"freopen", "fgets", "ferror", "perror", "__errno_location", "fileno", "fstat",
-                 "stat", "setrlimit", "_set_abort_behavior", "equivalent", "read_interval",
-                 "check", ASSERT}
-# Words that a parenthesis follows without a call.
-NOT_CALLS = {"if", "while", "for", "switch", "return", "sizeof", "alignof", "decltype",
-             "static_assert", "noexcept", "catch"}
+                 "stat", "setrlimit", "_set_abort_behavior", "equivalent"}
+STREAMS = ("stdin", "stdout", "stderr")
 
-CPP_TOKEN = re.compile(r"""\s+|(
-    \d(?:[\w.]|'(?=\w))*            # a number, with digit separators
-  | '(?:[^'\\\n]|\\.)*'             # a character literal
-  | "(?:[^"\\\n]|\\.)*"             # a string literal
-  | [A-Za-z_]\w*
-  | ::|->|\+\+|--|<<=|>>=|<<|>>|<=|>=|==|!=|&&|\|\||[-+*/%&|^]=|\.\.\.
-  | \S)""", re.X)
-LINE_MARKER = re.compile(r'# (\d+) "((?:[^"\\]|\\.)*)"')
+# The claims, in the order they are proven; the output names each by its text.
+# "The checks" are the assertions from check's call up to the count.
+CLAIMS = [
+    ("range", "range: the checks let an interval through only when 1 <= b, d <= 10^9 and "
+     "|a|, |c| <= 10^9"),
+    ("order", "order: the checks let an interval with b, d >= 1 through only when "
+     "a/b <= c/d"),
+    ("brackets", "brackets: the checks let an interval through only when open is ( or [ and "
+     "close is ) or ]"),
+    ("complete", "complete: the checks let through every interval within those bounds, in "
+     "order and with brackets"),
+    ("precondition", "precondition: the checks let an interval through only when the "
+     "precondition of count_integers in interval.hpp holds"),
+    ("overflow", "overflow: no operation on main's path up to the count, check's included, "
+     "overflows its type or divides by zero, for all 32-bit a, b, c, d and every char value "
+     "of open and close, signed or unsigned"),
+    ("faults", "faults: main's fault assertions let the reader's result through exactly when "
+     "it is the fault that read_interval's in_notation clause names, for each value of Fault"),
+    ("texts", "texts: each other fault fails one fault assertion only, and each fault "
+     "assertion has a text of its own"),
+    ("read", "read: main calls read_interval only when fgets has read a line into the "
+     "char[200] it hands the reader"),
+    ("reason", "reason: when fgets fails with an error, perror tells the system's reason "
+     "before an assertion ends the run"),
+    ("reach", "reach: some run of main reaches the count, with the reader's result the fault "
+     "of a line in the notation and the interval [0,1]"),
+    ("main", "main's order: fgets(line, 200, stdin) into a char[200] and nothing else into "
+     "it, read_interval, every fault assertion, check, count_integers, the write of the "
+     "count, each on every path; before the count, main and the functions it calls call "
+     "only functions that write nothing to ratspan.out, and main does not return"),
+]
+CLAIM = dict(CLAIMS)
 
 
 class Refused(Exception):
     pass
 
 
-def preprocess(sources):
-    """The tokens of ratspan_qx.cpp after the preprocessor, each with the name
-    of the file it comes from, only those of files in the source folder."""
-    command = ["g++", "-E", *FLAGS, "-I", sources, "-I", os.path.join(PROOF, "include"),
-               os.path.join(sources, "ratspan_qx.cpp")]
-    result = subprocess.run(command, capture_output=True, text=True)
-    if result.returncode != 0:
-        raise OSError(f"the preprocessor failed:\n{result.stderr}")
-    folder = os.path.realpath(sources) + os.sep
-    tokens, file = [], None
-    for line in result.stdout.split("\n"):
-        marker = LINE_MARKER.match(line)
-        if marker:
-            path = os.path.realpath(marker.group(2))  # "<built-in>" is no file
-            file = path[len(folder):] if path.startswith(folder) and \
-                not marker.group(2).startswith("<") else None
-        elif file is not None and not line.startswith("#"):  # a pragma says nothing here
-            tokens += [(text, file) for text in tokenize(CPP_TOKEN, line)]
-    return tokens
+class Written(Exception):
+    """main has written the count: the run need not go further."""
 
 
-def tokenize(pattern, text):
+class Tree:
+    """clang's AST of ratspan_qx.cpp, every declaration indexed by its id.
+    The JSON dump writes a location's file and line only where they change
+    from the location written before, so they are filled in while it is
+    read, in the order it was written."""
+
+    def __init__(self, sources):
+        self.sources = sources
+        self.folder = os.path.realpath(sources) + os.sep
+        self.declarations, self.relative = {}, {}
+        self.file, self.line, self.by_name = None, None, None
+        command = ["clang++", *FLAGS, "-I", os.path.join(PROOF, "include"), "-I", sources,
+                   "-Xclang", "-ast-dump=json", "-fsyntax-only",
+                   os.path.join(sources, "ratspan_qx.cpp")]
+        try:
+            result = subprocess.run(command, capture_output=True, text=True)
+        except FileNotFoundError:
+            raise OSError("clang++ is missing (Debian's clang)") from None
+        if result.returncode != 0:
+            raise Refused(f"clang does not compile the sources:\n{result.stderr}")
+        json.loads(result.stdout, object_pairs_hook=self.node)
+        self.canonical = {}
+        self.definitions = {}
+        for node in self.declarations.values():
+            if node["kind"] == "FunctionDecl" and self.source(node):
+                first = self.first(node["id"])
+                self.canonical.setdefault(first, node)
+                if any(child["kind"] == "CompoundStmt" for child in node.get("inner", [])):
+                    if first in self.definitions:
+                        raise Refused(f"{node['name']} is defined twice")
+                    self.definitions[first] = node
+
+    def node(self, pairs):
+        node = dict(pairs)
+        if "offset" in node:
+            self.file = node.setdefault("file", self.file)
+            self.line = node.setdefault("line", self.line)
+        elif "loc" in node and node.get("kind", "").endswith("Decl"):
+            self.declarations[node["id"]] = node
+        return node
+
+    def first(self, identity):
+        """The id of a function's first declaration."""
+        while identity in self.declarations and "previousDecl" in self.declarations[identity]:
+            identity = self.declarations[identity]["previousDecl"]
+        return identity
+
+    def definition(self, identity):
+        return self.definitions.get(self.first(identity))
+
+    def declared_in(self, identity):
+        """The file of the source folder holding a function's first
+        declaration there, or None."""
+        node = self.canonical.get(self.first(identity))
+        return self.source(node) if node else None
+
+    def location(self, node, key="loc"):
+        if key == "range":
+            location = node.get("range", {}).get("begin", {})
+        else:
+            location = node.get("loc", {})
+        return location.get("expansionLoc", location)
+
+    def source(self, node):
+        """The name of the file of the source folder that a node stands in,
+        or None."""
+        file = self.location(node).get("file") or self.location(node, "range").get("file")
+        if file not in self.relative:
+            path = os.path.realpath(file) if file else ""
+            self.relative[file] = path[len(self.folder):] if path.startswith(self.folder) \
+                else None
+        return self.relative[file]
+
+    def where(self, node):
+        location = self.location(node, "range") or self.location(node)
+        name = self.source(node) or location.get("file")
+        return f"{name}:{location.get('line')}:{location.get('col')}"
+
+    def records(self):
+        """The defined records of the whole program by name, each with
+        clang's facts on its constructors."""
+        if self.by_name is None:
+            self.by_name = {}
+            for node in self.declarations.values():
+                if node["kind"] == "CXXRecordDecl" and "definitionData" in node:
+                    self.by_name.setdefault(node.get("name"), []).append(node)
+        return self.by_name
+
+    def in_sources(self, kind, name):
+        return [node for node in self.declarations.values()
+                if node["kind"] == kind and node.get("name") == name and self.source(node)]
+
+
+def kind_of(node, enums):
+    """The integer type of an expression or declaration, as a key of
+    INTEGERS or `enum NAME`; None for any other type."""
+    type_ = node["type"]
+    words = type_.get("desugaredQualType", type_["qualType"]).split()
+    name = " ".join(word for word in words if word not in ("const", "volatile"))
+    if name in INTEGERS:
+        return name
+    name = name[5:] if name.startswith("enum ") else name
+    return f"enum {name}" if name in enums else None
+
+
+def plain_type(node):
+    type_ = node["type"]
+    words = type_.get("desugaredQualType", type_["qualType"]).split()
+    return " ".join(word for word in words if word not in ("const", "volatile", "struct"))
+
+
+def is_reference(node):
+    return node["type"]["qualType"].endswith("&")
+
+
+class Num:
+    """An integer value: a z3 Int, or a z3 Bool for bool, and its type."""
+
+    def __init__(self, term, kind):
+        self.term, self.kind = term, kind
+
+
+class Pointer:
+    """A pointer: whether it is null, and the object it points to where known."""
+
+    def __init__(self, null, target=None):
+        self.null, self.target = null, target
+
+
+class Storage:
+    """An object of the program: a variable, a temporary, errno or a stream.
+    content is its value, a Num, a Pointer or a Record, or None where unknown
+    (an array, a record the library fills) or not yet set; writers are the
+    library calls handed a pointer to it through which they may write it."""
+
+    def __init__(self, name, type_, content=None, local=False):
+        self.name, self.type, self.content, self.local = name, type_, content, local
+        self.writers = []
+
+
+class Place:
+    """A member of a record object, as an lvalue."""
+
+    def __init__(self, base, member, field):
+        self.base, self.member, self.field = base, member, field
+
+
+class Record:
+    """The value of the interval that read_interval reads: its members as unknowns."""
+
+    def __init__(self, fields):
+        self.members = {name: Num(z3.Int(name), kind) for name, kind in MEMBERS.items()}
+        self.fields = fields
+
+
+class Frame:
+    def __init__(self, name):
+        self.name, self.returned, self.result = name, z3.BoolVal(False), None
+
+
+class Assertion:
+    def __init__(self, phase, guard, condition, passed, texts, where):
+        self.phase, self.guard, self.condition = phase, guard, condition
+        self.passed, self.texts, self.where = passed, texts, where
+
+
+def truth(value):
+    if isinstance(value, Pointer):
+        return z3.Not(value.null)
+    if not isinstance(value, Num):
+        raise Refused("a condition that is no integer, bool or pointer")
+    return value.term if value.kind == "bool" else value.term != 0
+
+
+def integer(value):
+    if not isinstance(value, Num):
+        raise Refused("an operand that is no integer")
+    return z3.If(value.term, 1, 0) if value.kind == "bool" else value.term
+
+
+def merge(condition, first, second):
+    """The value that is first where condition holds and second elsewhere."""
+    if first is second:
+        return first
+    if isinstance(first, Num) and isinstance(second, Num) and first.kind == second.kind:
+        return Num(z3.If(condition, first.term, second.term), first.kind)
+    if isinstance(first, Pointer) and isinstance(second, Pointer):
+        target = first.target if first.target is second.target else None
+        return Pointer(z3.If(condition, first.null, second.null), target)
+    raise Refused("two values of different shapes meet after a condition")
+
+
+def mentions(term, symbol):
+    return term.eq(symbol) or any(mentions(child, symbol) for child in term.children())
+
+
+def string_texts(node):
+    if node.get("kind") == "StringLiteral":
+        return [node["value"][1:-1]]
+    return [text for child in node.get("inner", []) for text in string_texts(child)]
+
+
+class Program:
+    """What the claims are about, read from the AST: Interval's fields,
+    Fault's enumerators, the constants, and the two declarations of
+    interval.hpp whose contracts are read."""
+
+    def __init__(self, tree):
+        self.tree = tree
+        self.enums = {node["name"] for node in tree.declarations.values()
+                      if node["kind"] == "EnumDecl" and node.get("name")}
+        self.enumerators, self.constants, self.faults = {}, {}, {}
+        self.char_signed = z3.Bool("char is signed")
+        self.fields = self.interval()
+        self.faults = self.fault_values()
+
+    def interval(self):
+        found = [node for node in self.tree.in_sources("CXXRecordDecl", "Interval")
+                 if node.get("completeDefinition")]
+        if len(found) != 1 or self.tree.source(found[0]) != "interval.hpp":
+            raise Refused(f"{len(found)} definitions of struct Interval in the source folder, "
+                          "not one in interval.hpp")
+        fields = [node for node in found[0].get("inner", []) if node["kind"] == "FieldDecl"]
+        members = {node["name"]: kind_of(node, ()) for node in fields}
+        if len(fields) != len(MEMBERS) or members != MEMBERS:
+            raise Refused(f"Interval's members are {members}, not int32_t a, b, c, d and char "
+                          "open, close")
+        return {node["id"] for node in fields}
+
+    def fault_values(self):
+        """Fault's enumerators, name -> value, as C++ computes them: the first
+        is 0 unless given, each other the one before plus 1, and a given value
+        a constant expression over the enumerators before it."""
+        found = [node for node in self.tree.in_sources("EnumDecl", "Fault") if "inner" in node]
+        if len(found) != 1 or self.tree.source(found[0]) != "interval.hpp":
+            raise Refused(f"{len(found)} definitions of enum Fault, not one in interval.hpp")
+        values, previous = {}, -1
+        for node in found[0]["inner"]:
+            if node["kind"] != "EnumConstantDecl":
+                raise Refused(f"Fault holds a {node['kind']}")
+            if "inner" in node:
+                value = self.constant(node["inner"][0], f"Fault's {node['name']}")
+            else:
+                value = previous + 1
+            if not -2**31 <= value < 2**31:
+                raise Refused(f"Fault's {node['name']} is {value}, beyond int")
+            values[node["name"]] = self.enumerators[node["id"]] = previous = value
+        if not values:
+            raise Refused("Fault has no enumerators")
+        # Two faults of one value could not be told apart by the reader's result.
+        for name, value in values.items():
+            same = [other for other, number in values.items() if number == value]
+            if len(same) > 1:
+                raise Refused(f"Fault's {' and '.join(same)} have the same value, {value}")
+        return values
+
+    def bounds(self, kind):
+        if kind.startswith("enum "):
+            values = self.faults.values() if kind == "enum Fault" and self.faults else \
+                [-2**31, 2**31 - 1]
+            return min(values), max(values)
+        if kind == "char":
+            return -128, 255  # both signednesses at once
+        bits, signed = INTEGERS[kind]
+        return (-2**(bits - 1), 2**(bits - 1) - 1) if signed else (0, 2**bits - 1)
+
+    def within(self, term, kind):
+        low, high = self.bounds(kind)
+        if kind == "char":
+            return z3.And(low <= term, term <= high, z3.Implies(self.char_signed, term <= 127),
+                          z3.Implies(z3.Not(self.char_signed), term >= 0))
+        return z3.And(low <= term, term <= high)
+
+    def constant(self, node, what):
+        """The value of a constant expression, refused where it is none."""
+        value = Run(self, constant=True).value(node)
+        term = z3.simplify(integer(value)) if isinstance(value, Num) else None
+        if term is None or not z3.is_int_value(term):
+            raise Refused(f"{what} at {self.tree.where(node)} is no integer constant")
+        return term.as_long()
+
+    def variable(self, node):
+        """The value of a constant of the source folder, from its initializer."""
+        if node["id"] not in self.constants:
+            constant = node.get("constexpr") or node["type"]["qualType"].startswith("const ")
+            if not self.tree.source(node) or not constant or "init" not in node or \
+                    kind_of(node, self.enums) is None:
+                raise Refused(f"{self.tree.where(node)}: the variable {node['name']} is no "
+                              "integer constant of the source folder")
+            value = self.constant(node["inner"][0], f"the constant {node['name']}")
+            self.constants[node["id"]] = Num(z3.IntVal(value), kind_of(node, self.enums))
+        return self.constants[node["id"]]
+
+
+class Run:
+    """A symbolic run of main, or the evaluation of a constant expression.
+    path is the condition under which the current point is reached, passed
+    the condition that every assertion so far held."""
+
+    def __init__(self, program, constant=False):
+        self.program, self.tree, self.constant = program, program.tree, constant
+        self.path, self.passed = z3.BoolVal(True), z3.BoolVal(True)
+        self.frames, self.variables, self.bindings = [], {}, {}
+        self.obligations, self.facts, self.assertions, self.tells = [], [], [], []
+        self.phase = "before the reader"
+        self.unknowns = 0
+        self.errno = Storage("errno", "int")
+        self.streams = {name: Storage(name, "FILE") for name in STREAMS}
+        self.record = Record(program.fields)
+        self.fault = z3.Int("fault")
+        self.count_value = z3.Int("count")
+        self.reader_passed = self.count_passed = self.read_null = self.stdin_error = None
+        self.read_at = None
+
+    def refuse(self, node, text):
+        raise Refused(f"{self.tree.where(node)}: {text}")
+
+    def unknown(self, kind, name):
+        self.unknowns += 1
+        if kind == "bool":
+            return Num(z3.Bool(f"{name}#{self.unknowns}"), kind)
+        term = z3.Int(f"{name}#{self.unknowns}")
+        self.facts.append(self.program.within(term, kind))
+        return Num(term, kind)
+
+    def obligation(self, holds, what, node):
+        if self.constant:
+            if not z3.is_true(z3.simplify(holds)):
+                self.refuse(node, f"{what} in a constant expression")
+        else:
+            self.obligations.append((z3.And(self.path, self.passed), holds,
+                                     f"{what} at {self.tree.where(node)}"))
+
+    # Statements.
+    def statement(self, node):
+        if z3.is_false(z3.simplify(self.path)):
+            return  # after a return
+        kind = node["kind"]
+        if kind == "CompoundStmt":
+            for child in node.get("inner", []):
+                self.statement(child)
+        elif kind == "DeclStmt":
+            for child in node["inner"]:
+                self.declare(child)
+        elif kind == "IfStmt":
+            self.if_statement(node)
+        elif kind == "ReturnStmt":
+            self.return_statement(node)
+        elif kind == "NullStmt":
+            pass
+        elif "valueCategory" in node:
+            self.value(node)
+        else:
+            self.refuse(node, f"a {kind} on main's path, which this script does not follow")
+
+    def declare(self, node):
+        kind = node["kind"]
+        if kind in ("StaticAssertDecl", "TypedefDecl", "TypeAliasDecl", "UsingDecl",
+                    "UsingDirectiveDecl"):
+            return
+        if kind not in ("VarDecl", "DecompositionDecl") or node.get("storageClass"):
+            self.refuse(node, f"a {node.get('storageClass', '')} {kind} on main's path, which "
+                        "this script does not follow")
+        inner = [child for child in node.get("inner", []) if "valueCategory" in child]
+        value = self.value(inner[0]) if "init" in node else None
+        if is_reference(node):
+            self.variables[node["id"]] = value
+        else:
+            value = self.copy(value, node)
+            self.variables[node["id"]] = Storage(node.get("name", "a binding"),
+                                                 plain_type(node), value, local=True)
+        for binding in node.get("inner", []):
+            if binding["kind"] == "BindingDecl":
+                self.bindings[binding["id"]] = binding["inner"][0]
+
+    def if_statement(self, node):
+        inner = list(node["inner"])
+        if node.get("hasInit"):
+            self.statement(inner.pop(0))
+        if node.get("hasVar"):
+            self.statement(inner.pop(0))
+        condition = truth(self.rvalue(inner.pop(0)))
+        before = self.path
+        self.path = z3.And(before, condition)
+        self.statement(inner.pop(0))
+        if inner:
+            self.path = z3.And(before, z3.Not(condition))
+            self.statement(inner.pop(0))
+        self.path = z3.simplify(z3.And(before, z3.Not(self.frames[-1].returned)))
+
+    def return_statement(self, node):
+        frame = self.frames[-1]
+        if len(self.frames) == 1:
+            self.refuse(node, "main may return before it writes the count")
+        value = self.rvalue(node["inner"][0]) if node.get("inner") else None
+        frame.result = value if frame.result is None else merge(self.path, value, frame.result)
+        frame.returned = z3.Or(frame.returned, self.path)
+        self.path = z3.BoolVal(False)
+
+    # Expressions: lvalues evaluate to a Storage or a Place, prvalues to a
+    # Num, a Pointer, a Record or None.
+    def rvalue(self, node):
+        value = self.value(node)
+        return self.read(value, node) if isinstance(value, (Storage, Place)) else value
+
+    def copy(self, value, node):
+        """The value that an object copied from value holds: a record's
+        content may be unknown."""
+        if isinstance(value, Storage):
+            return value.content
+        return self.read(value, node) if isinstance(value, Place) else value
+
+    def read(self, place, node):
+        if isinstance(place, Place):
+            content = place.base.content
+            if isinstance(content, Record):
+                if place.field not in content.fields:
+                    self.refuse(node, f"reads {place.member}, which is no member of Interval")
+                return content.members[place.member]
+            kind = kind_of(node, self.program.enums)
+            if kind is None:
+                self.refuse(node, f"reads the member {place.member}, which is no integer")
+            return self.unknown(kind, place.member)
+        if place is self.errno:
+            return self.unknown("int", "errno")
+        if place.content is None:
+            self.refuse(node, f"reads {place.name}, whose value this script does not know")
+        return place.content
+
+    def value(self, node):
+        kind = node["kind"]
+        inner = node.get("inner", [])
+        if kind in ("ParenExpr", "ConstantExpr", "ExprWithCleanups"):
+            return self.value(inner[0])
+        if kind == "IntegerLiteral":
+            return Num(z3.IntVal(int(node["value"])), self.kind(node))
+        if kind == "CharacterLiteral":
+            if not 0 <= node["value"] < 128:
+                self.refuse(node, "a character literal beyond ASCII, whose value depends on "
+                            "char's signedness")
+            return Num(z3.IntVal(node["value"]), self.kind(node))
+        if kind == "CXXBoolLiteralExpr":
+            return Num(z3.BoolVal(node["value"]), "bool")
+        if kind in ("CXXNullPtrLiteralExpr", "GNUNullExpr"):
+            return Pointer(z3.BoolVal(True))
+        if kind == "StringLiteral":
+            return Storage("a string literal", plain_type(node))
+        if kind == "DeclRefExpr":
+            return self.reference(node)
+        if kind == "MemberExpr":
+            return self.member(node)
+        if kind in ("ImplicitCastExpr", "CStyleCastExpr", "CXXStaticCastExpr",
+                    "CXXFunctionalCastExpr"):
+            return self.cast(node)
+        if kind == "UnaryOperator":
+            return self.unary(node)
+        if kind == "BinaryOperator":
+            return self.binary(node)
+        if kind == "ConditionalOperator":
+            return self.conditional(node)
+        if kind in ("CallExpr", "CXXOperatorCallExpr"):
+            return self.call(node)
+        if kind == "UnaryExprOrTypeTraitExpr" and node["name"] == "sizeof":
+            return Num(z3.IntVal(self.size(node)), self.kind(node))
+        if kind == "MaterializeTemporaryExpr":
+            return Storage("a temporary", plain_type(node), self.rvalue(inner[0]))
+        if kind == "CXXConstructExpr":
+            return self.construct(node)
+        if kind == "InitListExpr":
+            values = [self.copy(self.value(child), child) for child in inner]
+            return values[0] if self.kind(node) and len(values) == 1 else None
+        if kind in ("ImplicitValueInitExpr", "CXXScalarValueInitExpr"):
+            scalar = kind_of(node, self.program.enums)
+            return self.convert(Num(z3.IntVal(0), "int"), scalar, node) if scalar else None
+        self.refuse(node, f"a {kind}, which this script does not read")
+
+    def kind(self, node):
+        return kind_of(node, self.program.enums)
+
+    def size(self, node):
+        """sizeof of a char array, or of an integer type."""
+        type_ = node.get("argType") or node["inner"][0]["type"]
+        name = type_.get("desugaredQualType", type_["qualType"])
+        element, _, count = name.partition("[")
+        element = " ".join(word for word in element.split() if word != "const")
+        if element in ("char", "signed char", "unsigned char") and count.endswith("]") and \
+                count[:-1].isdigit():
+            return int(count[:-1])
+        if name in INTEGERS and name != "bool":
+            return INTEGERS[name][0] // 8
+        self.refuse(node, f"sizeof of {name}, which this script does not read")
+
+    def reference(self, node):
+        declaration = node["referencedDecl"]
+        identity, kind = declaration["id"], declaration["kind"]
+        if identity in self.variables:
+            return self.variables[identity]
+        if identity in self.bindings:
+            return self.value(self.bindings[identity])
+        if kind == "EnumConstantDecl":
+            if identity in self.program.enumerators:
+                return Num(z3.IntVal(self.program.enumerators[identity]), self.kind(node))
+            if self.tree.source(self.tree.declarations[identity]):
+                self.refuse(node, f"{declaration['name']}, an enumerator of an enum other "
+                            "than Fault")
+            return self.unknown(self.kind(node), declaration["name"])  # the library's
+        if kind == "VarDecl":
+            found = self.tree.declarations.get(identity)
+            if found is not None and not self.tree.source(found) and \
+                    declaration["name"] in STREAMS:
+                return Storage(declaration["name"], "FILE *",
+                               Pointer(z3.BoolVal(False), self.streams[declaration["name"]]))
+            if found is None:
+                self.refuse(node, f"reads {declaration['name']}, which this script cannot find")
+            return Storage(declaration["name"], plain_type(found), self.program.variable(found))
+        self.refuse(node, f"names the {kind} {declaration.get('name')} as a value")
+
+    def member(self, node):
+        base = self.value(node["inner"][0])
+        if node.get("isArrow"):
+            if not isinstance(base, Pointer) or base.target is None:
+                self.refuse(node, "-> on a pointer that this script does not follow")
+            base = base.target
+        if not isinstance(base, Storage) or "referencedMemberDecl" not in node:
+            self.refuse(node, f"the member {node.get('name')} of a value this script does not "
+                        "follow")
+        if self.tree.declarations.get(node["referencedMemberDecl"], {}).get("kind") != \
+                "FieldDecl":
+            self.refuse(node, f"{node['name']} is no data member")
+        return Place(base, node["name"], node["referencedMemberDecl"])
+
+    def cast(self, node):
+        cast = node["castKind"]
+        operand = node["inner"][0]
+        if cast == "NoOp":
+            return self.value(operand)
+        if cast == "LValueToRValue":
+            return self.rvalue(operand)
+        if cast == "ToVoid":
+            self.rvalue(operand)
+            return None
+        if cast == "ArrayToPointerDecay":
+            array = self.value(operand)
+            if not isinstance(array, Storage):
+                self.refuse(node, "an array this script does not follow")
+            return Pointer(z3.BoolVal(False), array)
+        if cast == "NullToPointer":
+            self.rvalue(operand)
+            return Pointer(z3.BoolVal(True))
+        if cast == "PointerToBoolean":
+            return Num(truth(self.pointer(operand)), "bool")
+        if cast == "IntegralToBoolean":
+            return Num(truth(self.rvalue(operand)), "bool")
+        if cast == "IntegralCast":
+            kind = self.kind(node)
+            if kind is None or kind.startswith("enum "):
+                self.refuse(node, f"a conversion to {node['type']['qualType']}, which this "
+                            "script does not read")
+            return self.convert(self.rvalue(operand), kind, node)
+        self.refuse(node, f"the conversion {cast} to {node['type']['qualType']}, which this "
+                    "script does not read")
+
+    def pointer(self, node):
+        value = self.rvalue(node)
+        if not isinstance(value, Pointer):
+            self.refuse(node, "a pointer this script does not follow")
+        return value
+
+    def convert(self, value, kind, node):
+        """An integer value converted to kind as C++ converts it; beyond the
+        range of a signed type it wraps, as g++ and clang define."""
+        if kind == "bool":
+            return Num(truth(value), "bool")
+        term = integer(value)
+        low, high = self.program.bounds(value.kind)
+        target_low, target_high = self.program.bounds(kind)
+        if target_low <= low and high <= target_high:
+            return Num(term, kind)
+        bits, signed = INTEGERS[kind]
+        wrapped = term % 2**bits
+        negative = z3.If(wrapped >= 2**(bits - 1), wrapped - 2**bits, wrapped)
+        if signed is None:
+            return Num(z3.If(self.program.char_signed, negative, wrapped), kind)
+        return Num(negative if signed else wrapped, kind)
+
+    def fit(self, exact, kind, what, node):
+        """The result of an operation of type kind: an error where a signed
+        one does not fit, wrapped for an unsigned one."""
+        bits, signed = INTEGERS[kind]
+        if not signed:
+            return Num(exact % 2**bits, kind)
+        self.obligation(self.program.within(exact, kind), f"{what} overflows {kind}", node)
+        return Num(exact, kind)
+
+    def unary(self, node):
+        operator, operand = node["opcode"], node["inner"][0]
+        if operator == "&":
+            place = self.value(operand)
+            if not isinstance(place, Storage):
+                self.refuse(node, "takes an address this script does not follow")
+            return Pointer(z3.BoolVal(False), place)
+        if operator == "*":
+            target = self.pointer(operand).target
+            if target is None:
+                self.refuse(node, "dereferences a pointer this script does not follow")
+            return target
+        if operator == "!":
+            return Num(z3.Not(truth(self.rvalue(operand))), "bool")
+        if operator in ("-", "+"):
+            value = self.rvalue(operand)
+            kind = self.kind(node)
+            if kind is None:
+                self.refuse(node, f"the sign {operator} on what is no integer")
+            return value if operator == "+" else self.fit(-integer(value), kind, "negation", node)
+        self.refuse(node, f"the operator {operator}, which this script does not read")
+
+    def binary(self, node):
+        operator = node["opcode"]
+        left, right = node["inner"]
+        if operator in ("&&", "||"):
+            first = truth(self.rvalue(left))
+            before = self.path
+            # The right operand is evaluated only when the left one does not
+            # decide the result.
+            self.path = z3.And(before, first if operator == "&&" else z3.Not(first))
+            second = truth(self.rvalue(right))
+            self.path = before
+            return Num(z3.And(first, second) if operator == "&&" else z3.Or(first, second),
+                       "bool")
+        if operator == ",":
+            self.rvalue(left)
+            return self.value(right)
+        if operator == "=":
+            place = self.value(left)
+            self.assign(place, self.rvalue(right), node)
+            return place
+        first, second = self.rvalue(left), self.rvalue(right)
+        if isinstance(first, Pointer) or isinstance(second, Pointer):
+            return self.compare_pointers(operator, first, second, node)
+        a, b = integer(first), integer(second)
+        comparisons = {"<": a < b, "<=": a <= b, ">": a > b, ">=": a >= b, "==": a == b,
+                       "!=": a != b}
+        if operator in comparisons:
+            return Num(comparisons[operator], "bool")
+        kind = self.kind(node)
+        if operator in ("+", "-", "*"):
+            exact = {"+": a + b, "-": a - b, "*": a * b}[operator]
+            return self.fit(exact, kind, f"the operation {operator}", node)
+        if operator in ("/", "%"):
+            self.obligation(b != 0, f"the operation {operator} divides by zero", node)
+            # C++ truncates toward zero; z3's division of integers rounds down
+            # for a positive divisor.
+            magnitude = z3.If(a >= 0, a, -a) / z3.If(b >= 0, b, -b)
+            quotient = z3.If((a >= 0) == (b >= 0), magnitude, -magnitude)
+            exact = quotient if operator == "/" else a - b * quotient
+            return self.fit(exact, kind, f"the operation {operator}", node)
+        self.refuse(node, f"the operator {operator}, which this script does not read")
+
+    def compare_pointers(self, operator, first, second, node):
+        pointers = isinstance(first, Pointer) and isinstance(second, Pointer)
+        if operator not in ("==", "!=") or not pointers:
+            self.refuse(node, f"a pointer under {operator}")
+        nulls = [value for value in (first, second) if z3.is_true(value.null)]
+        if not nulls:
+            self.refuse(node, "compares two pointers of which neither is null")
+        other = second if nulls[0] is first else first
+        return Num(other.null if operator == "==" else z3.Not(other.null), "bool")
+
+    def conditional(self, node):
+        condition, then, otherwise = node["inner"]
+        test = truth(self.rvalue(condition))
+        before = self.path
+        self.path = z3.And(before, test)
+        first = self.rvalue(then)
+        self.path = z3.And(before, z3.Not(test))
+        second = self.rvalue(otherwise)
+        self.path = before
+        return merge(test, first, second)
+
+    def assign(self, place, value, node):
+        if isinstance(place, Storage) and place.local and \
+                isinstance(place.content, (Num, Pointer, type(None))):
+            old = place.content
+            if old is None:
+                old = self.unknown(value.kind, place.name) if isinstance(value, Num) else value
+            place.content = merge(self.path, value, old)
+        elif place is self.errno and self.phase == "before the reader":
+            pass
+        else:
+            name = f"{place.base.name}.{place.member}" if isinstance(place, Place) else \
+                getattr(place, "name", "memory")
+            self.refuse(node, f"assigns to {name}, which this script does not follow")
+
+    def construct(self, node):
+        record = plain_type(node)
+        found = self.tree.records().get(record)
+        if not found or not all(declaration["definitionData"].get("isTrivial")
+                                for declaration in found):
+            self.refuse(node, f"constructs a {record}, whose constructors this script does "
+                        "not follow")
+        arguments = node.get("inner", [])
+        if not arguments:
+            return None
+        if len(arguments) != 1:
+            self.refuse(node, f"constructs a {record} from {len(arguments)} values")
+        return self.copy(self.value(arguments[0]), node)
+
+    # Calls.
+    def call(self, node):
+        callee = node["inner"][0]
+        while callee["kind"] in ("ImplicitCastExpr", "ParenExpr") and \
+                callee.get("castKind", "FunctionToPointerDecay") == "FunctionToPointerDecay":
+            callee = callee["inner"][0]
+        function = callee.get("referencedDecl", {})
+        if callee["kind"] != "DeclRefExpr" or function.get("kind") != "FunctionDecl":
+            self.refuse(node, "a call through something other than a function's name")
+        if self.constant:
+            self.refuse(node, "a call in a constant expression")
+        name, arguments = function["name"], node["inner"][1:]
+        definition = self.tree.definition(function["id"])
+        if name == ASSERT_OFF:
+            self.refuse(node, "NDEBUG is defined where <cassert> is included: the checks are "
+                        "compiled out of a release build")
+        if name == ASSERT and definition is None:
+            self.assertion(truth(self.rvalue(arguments[0])), node, arguments[0])
+            return None
+        values = [self.value(argument) for argument in arguments]
+        declared = self.tree.declared_in(function["id"])
+        if name in ("read_interval", "count_integers"):
+            if definition is not None or declared != "interval.hpp":
+                self.refuse(node, f"this {name} is not the one that interval.hpp declares and "
+                            "interval.cpp defines")
+            if name == "read_interval":
+                return self.reader(values, node)
+            return self.count(values, node)
+        if definition is not None:
+            if name == "check":
+                return self.check(definition, values, node)
+            return self.function(definition, values, node)
+        if declared:
+            self.refuse(node, f"{name} is declared in {declared} but defined in no file that "
+                        "this script reads")
+        return self.library(name, node, arguments, values)
+
+    def function(self, definition, values, node):
+        name = definition["name"]
+        if any(frame.name == name for frame in self.frames):
+            self.refuse(node, f"{name} calls itself")
+        parameters = [child for child in definition.get("inner", [])
+                      if child["kind"] == "ParmVarDecl"]
+        if len(parameters) != len(values) or definition.get("variadic"):
+            self.refuse(node, f"calls {name} with {len(values)} arguments for "
+                        f"{len(parameters)} parameters")
+        for parameter, value in zip(parameters, values):
+            if is_reference(parameter):
+                if not isinstance(value, (Storage, Place)):
+                    self.refuse(node, f"binds {name}'s {parameter['name']} to no object")
+                self.variables[parameter["id"]] = value
+            else:
+                value = self.copy(value, node)
+                self.variables[parameter["id"]] = Storage(parameter.get("name", "a parameter"),
+                                                          plain_type(parameter), value, True)
+        before = self.path
+        frame = Frame(name)
+        self.frames.append(frame)
+        self.statement(next(child for child in definition["inner"]
+                            if child["kind"] == "CompoundStmt"))
+        self.frames.pop()
+        if not definition["type"]["qualType"].startswith("void ") and len(self.frames) > 0:
+            self.obligation(z3.Not(self.path), f"{name} ends without returning a value", node)
+        self.path = before
+        return frame.result
+
+    def key(self, what, node):
+        if not z3.is_true(z3.simplify(self.path)):
+            self.refuse(node, f"main runs {what} on some paths only")
+
+    def assertion(self, condition, node, argument):
+        self.assertions.append(Assertion(self.phase, self.path, condition, self.passed,
+                                         string_texts(argument), self.tree.where(node)))
+        self.passed = z3.And(self.passed, z3.Implies(self.path, condition))
+
+    def reader(self, values, node):
+        if self.phase != "before the reader":
+            self.refuse(node, "main calls read_interval more than once")
+        self.key("read_interval", node)
+        line, interval = values
+        if not isinstance(line, Pointer) or line.target is None or \
+                line.target.type != "char[200]":
+            self.refuse(node, "read_interval reads no char[200]")
+        writers = line.target.writers
+        if len(writers) != 1 or writers[0][0] != "fgets":
+            self.refuse(node, f"read_interval reads {line.target.name}, which main does not fill "
+                        f"by one fgets: {[writer[0] for writer in writers]} write it")
+        _, size, stream, null = writers[0]
+        if not z3.is_true(z3.simplify(integer(size) == 200)) or stream is not \
+                self.streams["stdin"]:
+            self.refuse(node, f"the line is not read by fgets({line.target.name}, 200, stdin)")
+        if not isinstance(interval, Pointer) or interval.target is None or \
+                interval.target.type != "Interval":
+            self.refuse(node, "read_interval is not handed an Interval object")
+        interval.target.content = self.record
+        self.read_null, self.reader_passed = null, self.passed
+        self.phase = "faults"
+        return Num(self.fault, "enum Fault")
+
+    def read_record(self, value):
+        if isinstance(value, Pointer):
+            value = value.target
+        return isinstance(value, Storage) and value.content is self.record or \
+            value is self.record
+
+    def check(self, definition, values, node):
+        if self.phase != "faults":
+            self.refuse(node, "main calls check before read_interval" if
+                        self.phase == "before the reader" else "main calls check twice")
+        self.key("check", node)
+        if len(values) != 1 or not self.read_record(values[0]):
+            self.refuse(node, "check is not handed the interval that read_interval read")
+        self.phase = "checks"
+        self.function(definition, values, node)
+        self.phase = "checked"
+
+    def count(self, values, node):
+        if self.phase != "checked":
+            self.refuse(node, {"counted": "main calls count_integers more than once",
+                               "checks": "check calls count_integers"}.get(
+                                   self.phase, "main calls count_integers before check"))
+        self.key("count_integers", node)
+        if not self.read_record(values[0]):
+            self.refuse(node, "count_integers is not handed the interval that check checked")
+        self.phase = "counted"
+        self.count_passed = self.passed
+        return Num(self.count_value, "int")
+
+    def library(self, name, node, arguments, values):
+        caller = self.frames[-1].name
+        if name not in WRITE_NOTHING:
+            if self.phase != "counted":
+                self.refuse(node, f"{caller} calls {name} before the count, which may write to "
+                            "ratspan.out")
+            self.key("the write of the count", node)
+            if not any(isinstance(value, Num) and mentions(value.term, self.count_value)
+                       for value in values):
+                self.refuse(node, f"main's first call after the count that may write, {name}, "
+                            "is not handed the count")
+            raise Written()
+        for argument, value in zip(arguments, values):
+            if isinstance(value, (Storage, Place)):
+                self.refuse(node, f"{name} is handed a reference, which this script does not "
+                            "follow")
+            written = argument["type"]["qualType"]
+            if isinstance(value, Pointer) and value.target is not None and \
+                    written.endswith("*") and not written.startswith("const "):
+                if value.target.content is self.record:
+                    self.refuse(node, f"{name} is handed the interval, which it may change")
+                value.target.writers.append((name, None, None, None))
+                if isinstance(value.target.content, Num):
+                    value.target.content = self.unknown(value.target.content.kind, name)
+        if name == "__errno_location":
+            return Pointer(z3.BoolVal(False), self.errno)
+        if name == "perror":
+            self.tells.append((len(self.assertions), self.path))
+        if name == "ferror" and self.stdin_error is not None and \
+                values[0].target is self.streams["stdin"]:
+            return Num(self.stdin_error, "int")
+        type_ = node["type"]["qualType"]
+        if type_ == "void":
+            return None
+        if type_.endswith("*"):
+            self.unknowns += 1
+            result = Pointer(z3.Bool(f"{name} returns null#{self.unknowns}"))
+            if name == "fgets":
+                if not isinstance(values[0], Pointer) or values[0].target is None or \
+                        not isinstance(values[2], Pointer):
+                    self.refuse(node, "fgets reads into something this script does not follow")
+                line = values[0].target
+                line.writers[-1] = ("fgets", values[1], values[2].target, result.null)
+                self.stdin_error = self.unknown("int", "ferror(stdin)").term
+                self.read_at = len(self.assertions)
+                result.target = line
+            return result
+        kind = self.kind(node)
+        if kind is None:
+            self.refuse(node, f"{name} returns a {type_}, which this script does not read")
+        return self.unknown(kind, name)
+
+    def main(self):
+        found = [node for node in self.tree.in_sources("FunctionDecl", "main")
+                 if self.tree.definition(node["id"]) is node]
+        if len(found) != 1:
+            raise Refused(f"{len(found)} definitions of main")
+        try:
+            self.function(found[0], [], found[0])
+        except Written:
+            return
+        missing = {"before the reader": "read_interval", "faults": "check",
+                   "checked": "count_integers"}.get(self.phase, "the write of the count")
+        raise Refused(f"main ends without calling {missing}")
+
+
+ACSL_TOKEN = re.compile(r"""[\s@]+|//[^\n]*|(
+    '(?:[^'\\\n]|\\.)*' | "(?:[^"\\\n]|\\.)*" | \\?[A-Za-z_]\w* | \d\w*
+  | <==>|==>|->|<=|>=|==|!=|&&|\|\||\^\^|:: | \S)""", re.X)
+
+
+def acsl_tokens(text):
     position, tokens = 0, []
     while position < len(text):
-        match = pattern.match(text, position)
+        match = ACSL_TOKEN.match(text, position)
         if match is None:
-            raise Refused(f"cannot read the text at {text[position:position + 30]!r}")
+            raise Refused(f"cannot read the contract at {text[position:position + 30]!r}")
         if match.group(1):
             tokens.append(match.group(1))
         position = match.end()
     return tokens
 
 
-def closing(tokens, start):
-    """The index of the bracket that closes the one at tokens[start]."""
-    depth = 0
-    for index in range(start, len(tokens)):
-        depth += tokens[index] in ("(", "[", "{")
-        depth -= tokens[index] in (")", "]", "}")
-        if depth == 0:
-            return index
-    raise Refused(f"an unbalanced {tokens[start]!r}")
-
-
-def definitions(tokens):
-    """The functions defined outside any function, name -> [(parameters,
-    body)], and the constants `constexpr std::int32_t NAME = LITERAL;` there,
-    name -> [value]."""
-    functions, constants, index = {}, {}, 0
-    while index < len(tokens):
-        token = tokens[index]
-        if token == "constexpr":
-            # A constant of another form is left unknown: a condition that
-            # names it is refused.
-            match = re.match(r"(?:std :: )?int32_t ([A-Za-z_]\w*) = (- )?(0|[1-9](?:'?\d)*) ;",
-                             " ".join(tokens[index + 1:index + 8]))
-            if match:
-                value = literal(match.group(3)) * (-1 if match.group(2) else 1)
-                if not RANGES["int"][0] <= value <= RANGES["int"][1]:
-                    raise Refused(f"the constant {match.group(1)} = {value} beyond int32_t")
-                constants.setdefault(match.group(1), []).append(value)
-        elif re.fullmatch(r"[A-Za-z_]\w*", token) and token not in NOT_CALLS and \
-                tokens[index + 1:index + 2] == ["("]:
-            end = closing(tokens, index + 1)
-            while tokens[end + 1:end + 2] in (["const"], ["noexcept"]):
-                end += 1
-            if tokens[end + 1:end + 2] == ["{"]:
-                body_end = closing(tokens, end + 1)
-                functions.setdefault(token, []).append(
-                    (tokens[index + 2:closing(tokens, index + 1)], tokens[end + 2:body_end]))
-                index = body_end
-        index += 1
-    return functions, constants
-
-
-def literal(text):
-    """A decimal integer literal without suffix, or a character literal."""
-    if re.fullmatch(r"0|[1-9](?:'?\d)*", text):
-        return int(text.replace("'", ""))
-    match = re.fullmatch(r"'([^\\']|\\(.))'", text)
-    if match and (match.group(2) is None or match.group(2) in ESCAPES):
-        value = ord(match.group(1)) if match.group(2) is None else ESCAPES[match.group(2)]
-        # Beyond ASCII a char's value depends on its signedness.
-        if value < 128:
-            return value
-    raise Refused(f"the literal {text}, which this script does not read")
-
-
-def single(functions, name):
-    found = functions.get(name, [])
+def contract(tree, name):
+    """The clauses of the ACSL contract that stands just above interval.hpp's
+    declaration of name, as token lists, and the declaration. A quantifier's
+    ';' splits a clause too, which leaves each clause's first token first."""
+    found = [node for node in tree.in_sources("FunctionDecl", name)
+             if tree.source(node) == "interval.hpp"]
     if len(found) != 1:
-        raise Refused(f"expected one definition of {name}, found {len(found)}")
-    return found[0]
+        raise Refused(f"interval.hpp declares {name} {len(found)} times, not once")
+    with open(os.path.join(tree.sources, "interval.hpp"), encoding="utf-8") as file:
+        header = file.read()
+    # Only white space and line comments may stand between the contract and
+    # the declaration, which Frama-C gives it to.
+    lines = header[:tree.location(found[0], "range")["offset"]].rstrip().split("\n")
+    while lines and lines[-1].strip().startswith("//") and \
+            not lines[-1].strip().startswith("//@"):
+        lines.pop()
+    text = "\n".join(lines).rstrip()
+    start = text.rfind("/*")
+    if not text.endswith("*/") or text[start:start + 3] != "/*@":
+        raise Refused(f"interval.hpp has no /*@ ... */ contract just above {name}")
+    tokens = acsl_tokens(text[start + 3:-2])
+    clauses, first = [], 0
+    for index, token in enumerate(tokens):
+        if token == ";":
+            clauses.append(tokens[first:index])
+            first = index + 1
+    clauses = list(filter(None, clauses))
+    if any(clause[0] in ("behavior", "assumes", "complete", "disjoint") for clause in clauses):
+        raise Refused(f"the contract of {name} has behaviors, which this script does not read")
+    return clauses, found[0]
 
 
-def record(tokens):
-    """The members of `struct Interval { ... }` in their order."""
-    for index in range(len(tokens) - 2):
-        if tokens[index:index + 3] == ["struct", "Interval", "{"]:
-            body = tokens[index + 3:closing(tokens, index + 2)]
-            break
-    else:
-        raise Refused("no `struct Interval { ... }` in interval.hpp")
-    members = []
-    for declaration in " ".join(body).split(";")[:-1]:
-        match = re.fullmatch(r" ?((?:std :: )?int32_t|char) ([A-Za-z_]\w*) ", declaration)
-        if match is None:
-            raise Refused(f"Interval holds `{declaration.strip()}`, "
-                          "which this script does not read")
-        kind = "char" if match.group(1) == "char" else "int"
-        members.append((match.group(2), kind))
-    if dict(members) != MEMBERS:
-        raise Refused(f"Interval's members are {members}, not int32_t a, b, c, d and char "
-                      "open, close")
-    return [name for name, _ in members]
-
-
-def fault_values(tokens):
-    """Fault's enumerators, name -> value, from interval.hpp's preprocessed
-    tokens, as C computes them: the first is 0 unless given, each other the
-    one before plus 1, and a given value a constant expression of int over
-    the enumerators before it."""
-    header = [text for text, file in tokens if file == "interval.hpp"]
-    starts = [index for index in range(len(header) - 2)
-              if header[index:index + 3] == ["enum", "Fault", "{"]]
-    if len(starts) != 1:
-        raise Refused(f"interval.hpp holds {len(starts)} `enum Fault {{ ... }}`, not one")
-    body = header[starts[0] + 3:closing(header, starts[0] + 2)]
-    items, start, depth = [], 0, 0
-    for index, token in enumerate(body + [","]):
-        depth += token in ("(", "[", "{")
-        depth -= token in (")", "]", "}")
-        if token == "," and depth == 0:
-            items.append(body[start:index])
-            start = index + 1
-    if len(items) > 1 and not items[-1]:
-        items.pop()  # a trailing comma
-    values, previous = {}, -1
-    for item in items:
-        if not item or not re.fullmatch(r"[A-Za-z_]\w*", item[0]) or \
-                (len(item) > 1 and item[1] != "="):
-            raise Refused(f"Fault holds `{' '.join(item)}`, which this script does not read")
-        name = item[0]
-        if name in values:
-            raise Refused(f"Fault names {name} twice")
-        if len(item) == 1:
-            value = previous + 1
-        else:
-            names = {earlier: z3.IntVal(number) for earlier, number in values.items()}
-            value = constant(Expression(item[2:], names, acsl=False), f"Fault's {name} =")
-        if not RANGES["int"][0] <= value <= RANGES["int"][1]:
-            raise Refused(f"Fault's {name} is {value}, beyond int")
-        values[name] = previous = value
-    if not values:
-        raise Refused("Fault has no enumerators")
-    # Two faults of one value could not be told apart by the reader's result.
-    for name, value in values.items():
-        same = [other for other, number in values.items() if number == value]
-        if len(same) > 1:
-            raise Refused(f"Fault's {' and '.join(same)} have the same value, {value}")
-    return values
-
-
-def constant(expression, where):
-    """The value of a constant expression, refused where an operation
-    overflows its type."""
-    try:
-        value = z3.simplify(expression.integer())
-        fits = z3.simplify(z3.And([z3.Implies(guard, fit)
-                                   for guard, fit in expression.no_overflow]))
-    except Refused as error:
-        raise Refused(f"{where} `{' '.join(expression.tokens)}`: {error}") from None
-    if not z3.is_int_value(value) or not z3.is_true(fits):
-        raise Refused(f"{where} `{' '.join(expression.tokens)}` is no int constant")
-    return value.as_long()
-
-
-def accepted_fault(header, values):
+def accepted_fault(tree, values):
     """The enumerator that read_interval's contract gives when the line is in
     the notation: the NAME of its `ensures in_notation: \\result == NAME ==>`."""
-    clauses, _ = contract(header, r"Fault\s+read_interval\s*\([^;)]*\)\s*;",
-                          "`Fault read_interval(char* line, Interval* interval);`")
+    clauses, _ = contract(tree, "read_interval")
     found = [clause for clause in clauses if clause[:3] == ["ensures", "in_notation", ":"]]
     if len(found) != 1 or found[0][3:5] != ["\\result", "=="] or found[0][6:7] != ["==>"]:
         raise Refused("read_interval's contract has no single clause `ensures in_notation: "
@@ -270,369 +1087,131 @@ def accepted_fault(header, values):
     return name
 
 
-def assertions(body, where):
-    """The conditions of a body made only of assertion markers."""
-    conditions, index = [], 0
-    while index < len(body):
-        if body[index] != ASSERT or body[index + 1:index + 2] != ["("]:
-            raise Refused(f"{where} holds `{' '.join(body[index:index + 6])} ...`, "
-                          "where only assertions may stand")
-        end = closing(body, index + 1)
-        if body[end + 1:end + 2] != [";"]:
-            raise Refused(f"{where}: an assertion is not a statement of its own")
-        conditions.append(body[index + 2:end])
-        index = end + 2
-    return conditions
-
-
-def check_conditions(functions, members):
-    """Binding names mapped to the members by position, and the conditions
-    of check's three assertions."""
-    parameters, body = single(functions, "check")
-    match = re.fullmatch(r"(?:const )?Interval (?:& )?([A-Za-z_]\w*)", " ".join(parameters))
-    if match is None:
-        raise Refused(f"check takes `{' '.join(parameters)}`, not one Interval")
-    end = body.index(";") + 1 if ";" in body else 0
-    binding = re.fullmatch(r"(?:const )?auto (?:& )?\[ ([\w ,]*) \] = " + match.group(1) + " ;",
-                           " ".join(body[:end]))
-    if binding is None:
-        raise Refused("check does not open with `const auto [...] = interval;`")
-    names = binding.group(1).split(" , ")
-    if len(names) != len(members):
-        raise Refused(f"check's binding names {len(names)} members; Interval has {len(members)}")
-    conditions = assertions(body[end:], "check")
-    if len(conditions) != 3:
-        raise Refused(f"check holds {len(conditions)} assertions, not the three checks")
-    return dict(zip(names, members)), conditions
-
-
-class Expression:
-    """A recursive-descent reader of a condition or an ACSL predicate that
-    builds z3 terms over the mathematical integers. For C++ (acsl False) it
-    collects, for each + - * and unary -, the goal that the result fits its
-    type, under the guard that the operation is evaluated at all; the operands
-    are int (int32_t, and char after promotion) or long long, and the usual
-    conversions change no value. ACSL's arithmetic is exact and its relations
-    chain: `x <= y <= z` means both."""
-
-    def __init__(self, tokens, names, acsl):
-        self.tokens, self.position, self.names, self.acsl = tokens, 0, names, acsl
-        self.no_overflow = []  # (guard, the result fits)
-
-    def peek(self, offset=0):
-        position = self.position + offset
-        return self.tokens[position] if position < len(self.tokens) else None
-
-    def take(self, expected=None):
-        token = self.peek()
-        if token is None or (expected is not None and token != expected):
-            raise Refused(f"expected {expected or 'more'} at {token!r}")
-        self.position += 1
-        return token
-
-    def parse(self):
-        return as_bool(self.whole())
-
-    def integer(self):
-        return as_int(self.whole())
-
-    def whole(self):
-        value = self.logical("||", z3.BoolVal(True))
-        if self.peek() is not None:
-            raise Refused(f"unexpected {self.peek()!r}")
-        return value
-
-    # Each level returns (term, type); a comparison or a logical operation
-    # gives a z3 Bool of type "bool", which C++ promotes to the int 0 or 1.
-    def logical(self, operator, guard):
-        lower = (lambda g: self.logical("&&", g)) if operator == "||" else self.relation
-        left = lower(guard)
-        while self.peek() == operator:
-            self.take()
-            # The right operand is evaluated only when the left one does not
-            # decide the result.
-            left_true = as_bool(left)
-            right = as_bool(lower(z3.And(guard, z3.Not(left_true) if operator == "||"
-                                         else left_true)))
-            left = (z3.Or(left_true, right) if operator == "||" else z3.And(left_true, right),
-                    "bool")
-        return left
-
-    def relation(self, guard):
-        if self.acsl:
-            return self.chain(guard)
-        return self.comparison(("==", "!="), lambda g: self.comparison(
-            ("<", "<=", ">", ">="), self.additive, g), guard)
-
-    def comparison(self, operators, lower, guard):
-        left = lower(guard)
-        while self.peek() in operators:
-            operator = self.take()
-            left = (COMPARE[operator](as_int(left), as_int(lower(guard))), "bool")
-        return left
-
-    def chain(self, guard):
-        terms, operators = [self.additive(guard)], []
-        while self.peek() in COMPARE:
-            operators.append(self.take())
-            terms.append(self.additive(guard))
-        if not operators:
-            return terms[0]
-        if len(operators) > 1 and ("!=" in operators or not (
-                set(operators) <= {"<", "<=", "=="} or set(operators) <= {">", ">=", "=="})):
-            raise Refused(f"the chain {' '.join(operators)}, which ACSL does not allow")
-        return z3.And([COMPARE[operator](as_int(left), as_int(right))
-                       for operator, left, right in zip(operators, terms, terms[1:])]), "bool"
-
-    def arithmetic(self, operator, left, right, guard):
-        kind = "long long" if "long long" in (left[1], right[1]) else "int"
-        a, b = as_int(left), as_int(right)
-        result = {"+": a + b, "-": a - b, "*": a * b}[operator]
-        low, high = RANGES[kind]
-        self.no_overflow.append((guard, z3.And(low <= result, result <= high)))
-        return result, kind
-
-    def additive(self, guard):
-        left = self.multiplicative(guard)
-        while self.peek() in ("+", "-") and not self.acsl:
-            operator = self.take()
-            left = self.arithmetic(operator, left, self.multiplicative(guard), guard)
-        return left
-
-    def multiplicative(self, guard):
-        left = self.unary(guard)
-        while self.peek() == "*" and not self.acsl:
-            self.take()
-            left = self.arithmetic("*", left, self.unary(guard), guard)
-        return left
-
-    def unary(self, guard):
-        token = self.peek()
-        if token == "-":
-            self.take()
-            operand = self.unary(guard)
-            if self.acsl:
-                return -as_int(operand), "int"
-            return self.arithmetic("-", (z3.IntVal(0), "int"), operand, guard)
-        if token == "!":
-            self.take()
-            return z3.Not(as_bool(self.unary(guard))), "bool"
-        if not self.acsl and token == "static_cast":
-            self.take(), self.take("<"), self.take("long"), self.take("long"), self.take(">")
-            self.take("(")
-            value = self.logical("||", guard)
-            self.take(")")
-            return as_int(value), "long long"  # every int value is a long long value
-        if not self.acsl and token == "(" and self.peek(1) == "long":
-            self.take(), self.take("long"), self.take("long"), self.take(")")
-            return as_int(self.unary(guard)), "long long"
-        return self.primary(guard)
-
-    def primary(self, guard):
-        token = self.take()
-        if token == "(":
-            value = self.logical("||", guard)
-            self.take(")")
-            return value
-        if token[0].isdigit() or token[0] == "'":
-            return z3.IntVal(literal(token)), "int"
-        if token in self.names:
-            if self.acsl:
-                self.take("->")
-                member = self.take()
-                if member not in MEMBERS:
-                    raise Refused(f"{token}->{member}, which Interval does not have")
-                return z3.Int(member), "int"
-            return self.names[token], "int"  # int32_t is int; a char is promoted to int
-        raise Refused(f"it names {token!r}, which this script does not know")
-
-
-def as_bool(value):
-    term, kind = value
-    return term if kind == "bool" else term != 0
-
-
-def as_int(value):
-    term, kind = value
-    return z3.If(term, z3.IntVal(1), z3.IntVal(0)) if kind == "bool" else term
-
-
-ACSL_TOKEN = re.compile(r"""[\s@]+|//[^\n]*|(
-    '(?:[^'\\\n]|\\.)*' | "(?:[^"\\\n]|\\.)*" | \\?[A-Za-z_]\w* | \d\w*
-  | <==>|==>|->|<=|>=|==|!=|&&|\|\||\^\^|:: | \S)""", re.X)
-
-
-def contract(header, declaration, written):
-    """The clauses of the ACSL contract that stands just above the declaration
-    (a regular expression, written so for the reader), as token lists, and
-    the declaration's match. A quantifier's ';' splits a clause too, which
-    leaves each clause's first token first."""
-    # Only white space and plain comments may stand between the contract and
-    # the declaration, as for Frama-C, which gives it to the next declaration.
-    match = re.search(r"/\*@((?:[^*]|\*(?!/))*)\*/"
-                      r"(?:\s|//(?!@)[^\n]*|/\*(?!@)(?:[^*]|\*(?!/))*\*/)*\b" + declaration,
-                      header)
-    if match is None:
-        raise Refused(f"interval.hpp has no /*@ ... */ contract just above {written}")
-    tokens = tokenize(ACSL_TOKEN, match.group(1))
-    clauses, start = [], 0
-    for index, token in enumerate(tokens):
-        if token == ";":
-            clauses.append(tokens[start:index])
-            start = index + 1
-    clauses = list(filter(None, clauses))
-    if any(clause[0] in ("behavior", "assumes", "complete", "disjoint") for clause in clauses):
-        raise Refused(f"the contract of {written} has behaviors, which this script does not read")
-    return clauses, match
-
-
-def precondition(header):
-    """The value clauses of the ACSL contract that stands just above the
-    declaration of count_integers, as token lists, and the parameter's name."""
-    clauses, match = contract(
-        header, r"int32_t\s+count_integers\s*\(\s*const\s+Interval\s*\*\s*(\w+)\s*\)\s*;",
-        "`int32_t count_integers(const Interval* interval);`")
-    values = []
+def precondition(tree):
+    """The conjunction of the value clauses of count_integers' contract, as a
+    z3 term over the members."""
+    clauses, declaration = contract(tree, "count_integers")
+    parameters = [child["name"] for child in declaration.get("inner", [])
+                  if child["kind"] == "ParmVarDecl"]
+    if len(parameters) != 1:
+        raise Refused("count_integers does not take one named parameter")
+    terms = []
     for clause in clauses:
         if clause[0] != "requires":
             continue
         predicate = clause[1:]
         if predicate[1:2] == [":"]:  # a named clause
             predicate = predicate[2:]
-        if predicate[:1] in (["\\valid_read"], ["\\valid"]) and predicate[1] == "(" and \
-                closing(predicate, 1) == len(predicate) - 1:
+        if predicate[:1] in (["\\valid_read"], ["\\valid"]):
             continue  # about memory, not values
-        values.append(predicate)
-    if not values:
+        terms.append(Acsl(predicate, parameters[0]).predicate())
+    if not terms:
         raise Refused("count_integers' contract has no requires clause on values")
-    return values, match.group(2)
+    return z3.And(terms)
 
 
-def statements(tokens):
-    """The top-level statements of a body; an if, a loop or a block is one."""
-    result, start, depth = [], 0, 0
-    for index, token in enumerate(tokens):
-        depth += token in ("(", "[", "{")
-        depth -= token in (")", "]", "}")
-        ends = token == ";" or (token == "}" and tokens[start] in ("if", "for", "while",
-                                                                   "switch", "try", "{"))
-        if depth == 0 and ends and tokens[index + 1:index + 2] not in (["else"], ["catch"]):
-            result.append(tokens[start:index + 1])
-            start = index + 1
-    return result + ([tokens[start:]] if start < len(tokens) else [])
+class Acsl:
+    """A reader of the predicates of a requires clause: comparisons, which
+    chain as in `x <= y <= z`, !, &&, ||, unary -, parentheses, integer and
+    ASCII character literals and PARAMETER->member, as z3 terms over the
+    members; ACSL's integers are exact."""
+
+    COMPARE = {"<": lambda x, y: x < y, "<=": lambda x, y: x <= y, ">": lambda x, y: x > y,
+               ">=": lambda x, y: x >= y, "==": lambda x, y: x == y, "!=": lambda x, y: x != y}
+
+    def __init__(self, tokens, parameter):
+        self.tokens, self.parameter, self.position = tokens, parameter, 0
+
+    def peek(self):
+        return self.tokens[self.position] if self.position < len(self.tokens) else None
+
+    def take(self, expected=None):
+        token = self.peek()
+        if token is None or expected is not None and token != expected:
+            raise Refused(f"count_integers' precondition `{' '.join(self.tokens)}`: expected "
+                          f"{expected or 'more'} at {token!r}")
+        self.position += 1
+        return token
+
+    def predicate(self):
+        term = self.logical("||")
+        if self.peek() is not None:
+            raise Refused(f"count_integers' precondition `{' '.join(self.tokens)}`: "
+                          f"unexpected {self.peek()!r}")
+        return as_bool(term)
+
+    def logical(self, operator):
+        lower = (lambda: self.logical("&&")) if operator == "||" else self.relation
+        term = lower()
+        while self.peek() == operator:
+            self.take()
+            right = as_bool(lower())
+            term = z3.Or(as_bool(term), right) if operator == "||" else \
+                z3.And(as_bool(term), right)
+        return term
+
+    def relation(self):
+        terms, operators = [self.unary()], []
+        while self.peek() in self.COMPARE:
+            operators.append(self.take())
+            terms.append(self.unary())
+        if not operators:
+            return terms[0]
+        if len(operators) > 1 and ("!=" in operators or not (
+                set(operators) <= {"<", "<=", "=="} or set(operators) <= {">", ">=", "=="})):
+            raise Refused(f"the chain {' '.join(operators)}, which ACSL does not allow")
+        return z3.And([self.COMPARE[operator](as_int(left), as_int(right))
+                       for operator, left, right in zip(operators, terms, terms[1:])])
+
+    def unary(self):
+        token = self.take()
+        if token == "-":
+            return -as_int(self.unary())
+        if token == "!":
+            return z3.Not(as_bool(self.unary()))
+        if token == "(":
+            term = self.logical("||")
+            self.take(")")
+            return term
+        if re.fullmatch(r"0|[1-9]\d*", token):
+            return z3.IntVal(int(token))
+        match = re.fullmatch(r"'([^\\']|\\(.))'", token)
+        if match and (match.group(2) is None or match.group(2) in ESCAPES):
+            value = ord(match.group(1)) if match.group(2) is None else ESCAPES[match.group(2)]
+            if value < 128:  # beyond ASCII a char's value depends on its signedness
+                return z3.IntVal(value)
+        if token == self.parameter:
+            self.take("->")
+            member = self.take()
+            if member not in MEMBERS:
+                raise Refused(f"{token}->{member}, which Interval does not have")
+            return z3.Int(member)
+        raise Refused(f"count_integers' precondition names {token!r}, which this script does "
+                      "not know")
 
 
-def writes_nothing(tokens, functions, followed, where):
-    """Refuses a call in tokens to anything but WRITE_NOTHING and functions of
-    the source folder that keep to it, and a stream's <<, which writes
-    without a call."""
-    for index, token in enumerate(tokens[:-1]):
-        if token == "<<":
-            raise Refused(f"{where} uses <<, which may write to a stream")
-        if tokens[index + 1] != "(" or not re.fullmatch(r"[A-Za-z_]\w*", token) or \
-                token in NOT_CALLS or token in WRITE_NOTHING or token in followed:
-            continue
-        if token not in functions:
-            raise Refused(f"{where} calls {token}, which may write")
-        followed.add(token)
-        for _, body in functions[token]:
-            writes_nothing(body, functions, followed, f"{token}, called before the count,")
+def as_bool(term):
+    return term if z3.is_bool(term) else term != 0
 
 
-def main_order(tokens, functions):
-    """Checks that main reads the line and asserts the read, reads the
-    interval and asserts each fault, checks it, and only then counts, and
-    returns the name of the reader's result and the statements of the fault
-    assertions, as token lists."""
-    _, body = single(functions, "main")
-    parts = statements(body)
-    texts = [" ".join(statement) for statement in parts]
-    # The message may be split into adjacent literals, as clang-format does.
-    asserted = ASSERT + r' \( {} (?:&& (?:"(?:[^"\\]|\\.)*" )+)?\) ;'
-    sequence = "\n".join([
-        r"char (?P<line>\w+) \[ 200 \] ;",
-        r"(?:const )?bool (?P<read>\w+) = (?:std :: )?fgets "
-        r"\( (?P=line) , sizeof (?:(?P=line)|\( (?P=line) \)) , stdin \) != nullptr ;",
-        r"(?:const )?bool (?P<failed>\w+) = ! (?P=read) && (?:std :: )?ferror \( stdin \)"
-        r"(?: != 0)? ;",
-        r"tell_why \( ! (?P=failed) , .* \) ;",
-        asserted.format("! (?P=failed)"),
-        asserted.format("(?P=read)"),
-        r"Interval (?P<interval>\w+) (?:\{ \} |= \{ \} )?;",
-        r"(?:const )?Fault (?P<fault>\w+) = read_interval \( (?P=line) , & (?P=interval) \) ;",
-        # What stands between the reader and check is read on its own.
-        r"(?P<faults>(?:.*\n)*?)check \( (?P=interval) \) ;",
-        r"(?:const )?(?:std :: )?int32_t \w+ = count_integers \( & (?P=interval) \) ;$"])
-    match = re.search(r"^" + sequence, "\n".join(texts), re.M)
-    if match is None:
-        raise Refused("main does not read the line into a char[200] by fgets, assert the read "
-                      "(ferror, tell_why, then the two assertions), read the interval into a "
-                      "Fault, assert the faults, check it and then count it, one statement "
-                      "after the other")
-    if body.count("check") != 1:
-        raise Refused("main names check more than once")
-    if sum(text == "count_integers" and file == "ratspan_qx.cpp" for text, file in tokens) != 1:
-        raise Refused("ratspan_qx.cpp names count_integers more than once")
-    count = match.string[:match.end()].count("\n")  # the count's statement
-    before = [token for statement in parts[:count] for token in statement]
-    if "return" in before:
-        raise Refused("main may return before the count")
-    writes_nothing(before, functions, set(), "main, before the count,")
-    first = match.string[:match.start("faults")].count("\n")
-    return match.group("fault"), parts[first:count - 1]
-
-
-def fault_assertions(fault, block, values, accepted, tokens):
-    """The faults that the block's statements refuse, in their order: each
-    must be `assert(FAULT != NAME && "text")` for an enumerator NAME, each
-    NAME and each text once. A fault asserted twice names the faults that no
-    assertion refuses."""
-    names, messages = [], {}
-    for statement in block:
-        strings = statement[6:-2]
-        if statement[:4] != [ASSERT, "(", fault, "!="] or statement[5:6] != ["&&"] or \
-                statement[-2:] != [")", ";"] or not strings or \
-                not all(re.fullmatch(r'"(?:[^"\\]|\\.)*"', text) for text in strings):
-            raise Refused(f"main holds `{' '.join(statement)}` between read_interval and check, "
-                          f"where only fault assertions `{fault} != NAME && \"text\"` may stand")
-        name, message = statement[4], "".join(text[1:-1] for text in strings)
-        if name not in values:
-            raise Refused(f"main asserts {fault} != {name}, which is no enumerator of Fault")
-        if not message:
-            raise Refused(f"main's assertion {fault} != {name} has an empty text")
-        if message in messages:
-            raise Refused(f"main's assertions {fault} != {messages[message]} and {fault} != "
-                          f"{name} have the same text, \"{message}\"")
-        messages[message] = name
-        names.append(name)
-    for name in values:
-        if names.count(name) > 1:
-            missing = [other for other in values if other not in names and other != accepted]
-            raise Refused(f"main asserts {fault} != {name} {names.count(name)} times" +
-                          ("; it does not assert " + " nor ".join(f"{fault} != {other}"
-                                                                  for other in missing)
-                           if missing else ""))
-    # Another declaration of the name, a local of main say, would hide the
-    # enumerator from the assertion.
-    for name in names:
-        if sum(text == name and file == "ratspan_qx.cpp" for text, file in tokens) != 1:
-            raise Refused(f"ratspan_qx.cpp names {name} outside its assertion")
-    return names
-
-
-def parsed(expression, where):
-    try:
-        return expression.parse()
-    except Refused as error:
-        raise Refused(f"{where} `{' '.join(expression.tokens)}`: {error}") from None
+def as_int(term):
+    return z3.If(term, 1, 0) if z3.is_bool(term) else term
 
 
 def unproven(claim, assumptions, describe):
     """None when z3 proves the claim, else why not: describe tells a
-    counterexample from the model."""
-    solver = z3.Solver()
+    counterexample from the model. nlsat proves the nonlinear claims at once
+    (a refutation over the reals holds over the integers too); where it does
+    not, the SMT solver decides and gives a counterexample in integers."""
+    goal = [*assumptions, z3.Not(claim)]
+    fast = z3.Then("simplify", "qfnra-nlsat").solver()
+    fast.set("timeout", 10000)
+    fast.add(*goal)
+    if fast.check() == z3.unsat:
+        return None
+    solver = z3.Then("simplify", "smt").solver()
     solver.set("timeout", 60000)
-    solver.add(*assumptions, z3.Not(claim))
+    solver.add(*goal)
     result = solver.check()
     if result == z3.unsat:
         return None
@@ -641,39 +1220,160 @@ def unproven(claim, assumptions, describe):
     return f"z3 gave up: {solver.reason_unknown()}"
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__.split("\n\n")[-1], file=sys.stderr)
-        sys.exit(2)
-    sources = sys.argv[1]
-    try:
-        tokens = preprocess(sources)
-        with open(os.path.join(sources, "interval.hpp"), encoding="utf-8") as file:
-            header = file.read()
-        texts = [text for text, _ in tokens]
-        if ASSERT_OFF in texts:
-            raise Refused("NDEBUG is defined where <cassert> is included: the checks are "
-                          "compiled out of a release build")
-        functions, constants = definitions(texts)
-        names, conditions = check_conditions(functions, record(texts))
-        clauses, parameter = precondition(header)
-        fault, block = main_order(tokens, functions)
-        enumerators = fault_values(tokens)
-        accepted = accepted_fault(header, enumerators)
-        refused = fault_assertions(fault, block, enumerators, accepted, tokens)
+def satisfiable(terms):
+    solver = z3.Solver()
+    solver.set("timeout", 60000)
+    solver.add(*terms)
+    return solver.check()
 
-        variables = {member: z3.Int(member) for member in MEMBERS}
-        terms = {name: variables[member] for name, member in names.items()}
-        for name, values in constants.items():
-            if name not in terms:
-                if len(values) != 1:
-                    raise Refused(f"{name} is defined {len(values)} times")
-                terms[name] = z3.IntVal(values[0])
-        checks = [Expression(condition, terms, acsl=False) for condition in conditions]
-        holds = [parsed(check, f"check's assertion {number}")
-                 for number, check in enumerate(checks, 1)]
-        required = z3.And([parsed(Expression(clause, {parameter}, acsl=True),
-                                  "count_integers' precondition") for clause in clauses])
+
+def refusers(run, assertions, assumptions, values):
+    """For each enumerator, the fault assertions that its value can fail."""
+    found = {}
+    for name, number in values.items():
+        found[name] = []
+        for assertion in assertions:
+            fails = z3.simplify(z3.substitute(z3.And(assertion.guard, z3.Not(assertion.condition)),
+                                              (run.fault, z3.IntVal(number))))
+            # A query z3 cannot settle counts as a failure.
+            if z3.is_true(fails) or not z3.is_false(fails) and \
+                    satisfiable([*assumptions, fails]) != z3.unsat:
+                found[name].append(assertion)
+    return found
+
+
+def text_claim(run, values, accepted, assumptions):
+    """Why the fault assertions do not each refuse one fault with a text of
+    their own, or None."""
+    faults = [assertion for assertion in run.assertions if assertion.phase == "faults"]
+    for assertion in faults:
+        if not "".join(assertion.texts):
+            return f"the fault assertion at {assertion.where} has no text"
+    texts = {}
+    for assertion in faults:
+        text = "".join(assertion.texts)
+        if text in texts:
+            return (f"the fault assertions at {texts[text]} and {assertion.where} have the same "
+                    f"text, \"{text}\"")
+        texts[text] = assertion.where
+    for name, found in refusers(run, faults, assumptions, values).items():
+        if name != accepted and len(found) > 1:
+            return (f"fault = {values[name]} ({name}) fails {len(found)} fault assertions, at "
+                    + " and ".join(assertion.where for assertion in found))
+    return None
+
+
+def prove(run, values, accepted, required):
+    """Proves each claim; prints it, or why it is not proven. Returns whether
+    all are proven."""
+    members = run.record.members
+    a, b, c, d, open_, close = (members[name].term for name in MEMBERS)
+    ranges = [run.program.within(members[name].term, kind) for name, kind in MEMBERS.items()]
+    checks = [assertion for assertion in run.assertions
+              if assertion.phase in ("checks", "checked")]
+    passes = z3.And([z3.Implies(assertion.guard, assertion.condition) for assertion in checks])
+    within = z3.And(1 <= b, b <= BOUND, 1 <= d, d <= BOUND,
+                    -BOUND <= a, a <= BOUND, -BOUND <= c, c <= BOUND)
+    rational = z3.ToReal(a) / z3.ToReal(b) <= z3.ToReal(c) / z3.ToReal(d)
+    brackets = z3.And(z3.Or(open_ == ord("("), open_ == ord("[")),
+                      z3.Or(close == ord(")"), close == ord("]")))
+    is_fault = z3.Or([run.fault == number for number in values.values()])
+    facts = ranges + run.facts + [is_fault]
+
+    def interval(model):
+        text = ", ".join(f"{name} = {model.eval(members[name].term, model_completion=True)}"
+                         for name in MEMBERS)
+        signed = z3.is_true(model.eval(run.program.char_signed, model_completion=True))
+        return text + (", char signed" if signed else ", char unsigned")
+
+    def overflow(model):
+        for guard, holds, what in run.obligations:
+            if z3.is_true(model.eval(z3.And(guard, z3.Not(holds)), model_completion=True)):
+                return f"{what}, with {interval(model)}"
+        return interval(model)
+
+    fault_assertions = [assertion for assertion in run.assertions if assertion.phase == "faults"]
+    let_through = z3.And([z3.Implies(assertion.guard, assertion.condition)
+                          for assertion in fault_assertions])
+    by_value = {number: name for name, number in values.items()}
+
+    def faults(model):
+        number = model.eval(run.fault, model_completion=True).as_long()
+        if number == values[accepted]:
+            return (f"fault = {number} ({accepted}) is refused, though the reader's contract "
+                    "says the line is in the notation")
+        return f"fault = {number} ({by_value[number]}) passes every assertion"
+
+    def read(model):
+        return "fgets returns null and main still calls read_interval"
+
+    read_failed = z3.And(run.read_null, run.stdin_error != 0)
+    untold = []
+    for number, assertion in enumerate(run.assertions):
+        if assertion.phase == "before the reader" and number >= run.read_at:
+            told = z3.Or([guard for before, guard in run.tells if run.read_at <= before <= number])
+            untold.append((assertion, z3.Implies(z3.And(assertion.guard, assertion.passed,
+                                                        z3.Not(assertion.condition),
+                                                        read_failed), told)))
+
+    def reason(model):
+        for assertion, holds in untold:
+            if z3.is_false(model.eval(holds, model_completion=True)):
+                return (f"the read fails with an error and the assertion at {assertion.where} "
+                        "ends the run before perror is called")
+        return "a failed read is not told"
+
+    reached = z3.And(run.count_passed, run.fault == values[accepted], a == 0, b == 1, c == 1,
+                     d == 1, open_ == ord("["), close == ord("]"))
+    why_not = {
+        "range": lambda: unproven(z3.Implies(passes, within), ranges, interval),
+        "order": lambda: unproven(z3.Implies(z3.And(passes, b >= 1, d >= 1), rational), ranges,
+                                  interval),
+        "brackets": lambda: unproven(z3.Implies(passes, brackets), ranges, interval),
+        "complete": lambda: unproven(z3.Implies(z3.And(within, rational, brackets), passes),
+                                     ranges, interval),
+        "precondition": lambda: unproven(z3.Implies(passes, required), ranges, interval),
+        "overflow": lambda: unproven(z3.And([z3.Implies(guard, holds)
+                                             for guard, holds, _ in run.obligations]),
+                                     facts, overflow),
+        "faults": lambda: unproven(let_through == (run.fault == values[accepted]),
+                                   [is_fault, *run.facts, run.reader_passed], faults),
+        "texts": lambda: text_claim(run, values, accepted,
+                                    [is_fault, *run.facts, run.reader_passed]),
+        "read": lambda: unproven(z3.Implies(run.reader_passed, z3.Not(run.read_null)),
+                                 run.facts, read),
+        "reason": lambda: unproven(z3.And([holds for _, holds in untold]), run.facts, reason),
+        "reach": lambda: None if satisfiable([*facts, reached]) == z3.sat else
+        "z3 finds no run that passes every assertion before the count",
+    }
+    failed = False
+    for key, text in CLAIMS:
+        if key == "main":
+            continue
+        because = why_not[key]()
+        if because is None:
+            print(f"  z3: proved: {text}")
+        else:
+            print(f"  NOT PROVED: {text}\n    {because}")
+            failed = True
+    print(f"  checked: {CLAIM['main']}")
+    return not failed
+
+
+def main():
+    if sys.argv[1:] == ["--claims"]:
+        print("\n".join(claim for _, claim in CLAIMS))
+        sys.exit(0)
+    if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
+        print(__doc__[__doc__.index("usage:"):], file=sys.stderr)
+        sys.exit(2)
+    try:
+        tree = Tree(sys.argv[1])
+        program = Program(tree)
+        accepted = accepted_fault(tree, program.faults)
+        required = precondition(tree)
+        run = Run(program)
+        run.main()
     except Refused as error:
         print(f"proof: ratspan_qx.cpp and interval.hpp are not of the shape this check knows\n"
               f"  {error}")
@@ -681,69 +1381,7 @@ def main():
     except OSError as error:
         print(f"proof: {error}")
         sys.exit(2)
-
-    a, b, c, d, open_, close = (variables[member] for member in MEMBERS)
-    ranges = [z3.And(RANGES[kind][0] <= variables[member], variables[member] <= RANGES[kind][1])
-              for member, kind in MEMBERS.items()]
-
-    def fits(check):
-        return z3.And([z3.Implies(guard, fit) for guard, fit in check.no_overflow])
-
-    within = z3.And(1 <= b, b <= BOUND, 1 <= d, d <= BOUND,
-                    -BOUND <= a, a <= BOUND, -BOUND <= c, c <= BOUND)
-    rational = z3.ToReal(a) / z3.ToReal(b) <= z3.ToReal(c) / z3.ToReal(d)
-    brackets = z3.And(z3.Or(open_ == ord("("), open_ == ord("[")),
-                      z3.Or(close == ord(")"), close == ord("]")))
-    claims = [
-        ("range: holds exactly when 1 <= b, d <= 10^9 and |a|, |c| <= 10^9",
-         holds[0] == within, ranges),
-        ("range: no operation overflows, for all 32-bit values", fits(checks[0]), ranges),
-        ("order: with b, d >= 1, holds exactly when a/b <= c/d", holds[1] == rational,
-         ranges + [b >= 1, d >= 1]),
-        ("order: no operation overflows, for all 32-bit values", fits(checks[1]), ranges),
-        ("brackets: hold exactly when open is ( or [ and close is ) or ]",
-         holds[2] == brackets, ranges),
-        ("brackets: no operation overflows", fits(checks[2]), ranges),
-        (f"the three give count_integers' precondition ({len(clauses)} clauses)",
-         z3.Implies(z3.And(holds), required), ranges),
-    ]
-
-    def members(model):
-        return ", ".join(f"{name} = {model.eval(variables[name], model_completion=True)}"
-                         for name in MEMBERS)
-
-    describe = [members] * len(claims)
-    # A string literal is a pointer that is never null, so an assertion
-    # holds exactly when the fault is not the one it names.
-    value = z3.Int(fault)
-    passes = z3.And([value != enumerators[name] for name in refused])
-    by_value = {number: name for name, number in enumerators.items()}
-
-    def faults(model):
-        number = model.eval(value, model_completion=True).as_long()
-        if number == enumerators[accepted]:
-            return (f"{fault} = {number} ({accepted}), which the assertion {fault} != "
-                    f"{accepted} refuses, though the reader's contract says the line is in "
-                    "the notation")
-        return (f"{fault} = {number} ({by_value[number]}) passes every assertion: main does "
-                f"not assert {fault} != {by_value[number]}")
-
-    claims.append((f"faults: main's {len(refused)} fault assertions let {fault} through exactly "
-                   f"when it is {accepted}, for each of Fault's {len(enumerators)} values",
-                   passes == (value == enumerators[accepted]),
-                   [z3.Or([value == number for number in enumerators.values()])]))
-    describe.append(faults)
-    failed = False
-    for (claim, goal, assumptions), tell in zip(claims, describe):
-        why_not = unproven(goal, assumptions, tell)
-        if why_not is None:
-            print(f"  z3: proved: {claim}")
-        else:
-            print(f"  NOT PROVED: {claim}\n    {why_not}")
-            failed = True
-    print("  order: main reads the line, asserts the read, reads the interval, asserts each "
-          "fault, checks, then counts")
-    sys.exit(1 if failed else 0)
+    sys.exit(0 if prove(run, program.faults, accepted, required) else 1)
 
 
 if __name__ == "__main__":

@@ -4,12 +4,14 @@ of src/ and requires checks.py to give the case's exit status and to name
 the claim or the shape at fault. The faults show that each claim can fail,
 that main's order is guarded and that each fault but the one of a line in
 the notation must be asserted, once and with a text of its own; the
-controls, harmless edits among them, must prove. An edit whose text is not
-found exactly once stops the test, so that a changed source never turns a
-case into a no-op.
+controls, harmless edits among them (helpers, renamed locals, objects built
+with braces, a check split in two), must prove, each claim that
+`checks.py --claims` lists by its text. An edit whose text is not found
+exactly once stops the test, so that a changed source never turns a case
+into a no-op.
 
-Cost: 47 runs of checks.py, each under a second of one core, run in
-parallel: 2 to 4 s on 15 cores, 16 s on 2. Needs what checks.py needs, and
+Cost: 74 runs of checks.py, each under a second of one core, run in
+parallel on the cores the process may use. Needs what checks.py needs, and
 clang-format for two controls.
 
 usage: checks_test.py   (exit 0 when every case gives its status)
@@ -24,7 +26,6 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DECLARATION = "int32_t count_integers(const Interval* interval);"
-CLAIMS = 8
 
 
 def replace(file, old, new):
@@ -53,11 +54,31 @@ def fault_line(name):
 
 
 def rename(word, new):
+    """Renames a word of ratspan_qx.cpp, its comments included; an included
+    header's name stays."""
+    pattern = rf"\b{word}\b(?!\.hpp)"
+
     def edit(folder):
         text = read(folder, "ratspan_qx.cpp")
-        if not re.search(rf"\b{word}\b", text):
+        if not re.search(pattern, text):
             sys.exit(f"ratspan_qx.cpp: no {word} to rename")
-        write(folder, "ratspan_qx.cpp", re.sub(rf"\b{word}\b", new, text))
+        write(folder, "ratspan_qx.cpp", re.sub(pattern, new, text))
+    return edit
+
+
+def move(first, last, head, call):
+    """Moves the lines of ratspan_qx.cpp from the one that starts with first
+    to the one that starts with last into a function that opens with head,
+    defined at the end of the unnamed namespace, and calls it in their place."""
+    def edit(folder):
+        text = read(folder, "ratspan_qx.cpp")
+        if text.count(first) != 1 or text.count(last) != 1:
+            sys.exit(f"ratspan_qx.cpp: expected {first!r} and {last!r} once each")
+        start = text.index(first)
+        end = text.index("\n", text.index(last)) + 1
+        block, text = text[start:end], text[:start] + call + text[end:]
+        write(folder, "ratspan_qx.cpp",
+              text.replace("}  // namespace\n", f"{head}\n{block}}}\n\n}}  // namespace\n"))
     return edit
 
 
@@ -95,64 +116,101 @@ def qx(old, new):
 
 
 COUNT = "    const std::int32_t count = count_integers(&interval);\n"
+RANGE = ("    assert(1 <= b && b <= inf && 1 <= d && d <= inf && -inf <= a && a <= inf && "
+         "-inf <= c && c <= inf);\n")
+# The range check split into two assertions, in a helper of its own.
+SPLIT_RANGE = [
+    qx(RANGE, "    check_range(a, b, c, d);\n"),
+    qx("void check(const Interval& interval) {",
+       "void check_range(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {\n"
+       "    assert(1 <= b && b <= inf && 1 <= d && d <= inf);\n"
+       "    assert(-inf <= a && a <= inf && -inf <= c && c <= inf);\n}\n\n"
+       "void check(const Interval& interval) {")]
+FAULTS_HELPER = move("    assert(fault != empty_line", "    assert(fault != text_before_closing",
+                     "void assert_faults(Fault fault) {", "    assert_faults(fault);\n")
+PROVED = "checked: main's order"
 
 # (what the case is, its edits, the exit status, what the output must say)
 CASES = [
-    ("unchanged", [], 0, "order: main reads"),
+    ("unchanged", [], 0, PROVED),
     ("locals of main renamed",
      [rename("line", "text"), rename("line_read", "have_text"), rename("read_failed", "broken"),
-      rename("fault", "found")], 0, "order: main reads"),
+      rename("fault", "found")], 0, PROVED),
     ("comments and blank lines added",
      [qx("    check(interval);\n",
          "    check(interval);\n    // From here on the count is exact.\n\n"),
       qx("    assert(fault != no_comma",
-         "\n    // The shape found, now the numbers.\n    assert(fault != no_comma")],
-     0, "order: main reads"),
-    ("reformatted by clang-format with 80 columns", [clang_format(80)], 0, "order: main reads"),
+         "\n    // The shape found, now the numbers.\n    assert(fault != no_comma")], 0, PROVED),
+    ("reformatted by clang-format with 80 columns", [clang_format(80)], 0, PROVED),
     # 60 columns split an assertion's message into two literals.
-    ("reformatted by clang-format with 60 columns", [clang_format(60)], 0, "order: main reads"),
-    ("sizeof written with parentheses", [qx("sizeof line", "sizeof(line)")],
-     0, "order: main reads"),
+    ("reformatted by clang-format with 60 columns", [clang_format(60)], 0, PROVED),
+    ("sizeof written with parentheses", [qx("sizeof line", "sizeof(line)")], 0, PROVED),
     ("the contract with @ leaders and a named clause",
      [contract(lambda text: text.replace("\n    requires 1", "\n  @ requires denominators: 1")
-               .replace("\n    ", "\n  @ "))], 0, "order: main reads"),
+               .replace("\n    ", "\n  @ "))], 0, PROVED),
     # The reader returns one fault, so at most one assertion can fail.
     ("two fault assertions swapped",
      [qx_re(f"({fault_line('second_slash_left')})({fault_line('second_slash_right')})",
-            r"\2\1")], 0, "order: main reads"),
+            r"\2\1")], 0, PROVED),
     ("a value given in Fault, from an earlier one",
      [replace("interval.hpp", "    bad_left_numerator,",
-              "    bad_left_numerator = 2 * text_before_opening + 12,")], 0, "order: main reads"),
+              "    bad_left_numerator = 2 * text_before_opening + 12,")], 0, PROVED),
+    ("the files bound in a helper of their own",
+     [move("    const bool input_open", '    assert(output_open && "ratspan.out opens',
+           "void bind_files() {", "    bind_files();\n")], 0, PROVED),
+    ("the fault assertions in a helper of their own", [FAULTS_HELPER], 0, PROVED),
+    ("the interval renamed, check's parameter too", [rename("interval", "parsed")], 0, PROVED),
+    ("a parameter of tell_why named after a fault", [rename("usable", "no_closing")], 0, PROVED),
+    ("the interval and the fault built with braces",
+     [qx("    Interval interval{};\n", "    auto interval = Interval{};\n"),
+      qx("    const Fault fault = read_interval(line, &interval);",
+         "    const Fault fault{read_interval(line, &interval)};")], 0, PROVED),
+    ("the range check split into two assertions in a helper", SPLIT_RANGE, 0, PROVED),
+    ("check reads the members without a binding",
+     [qx("    const auto [a, b, c, d, open, close] = interval;\n",
+         "    const std::int32_t a = interval.a, b = interval.b, c = interval.c, d = interval.d;\n"
+         "    const char open = interval.open;\n    const char close = interval.close;\n")],
+     0, PROVED),
+    ("check takes the interval by value",
+     [qx("void check(const Interval& interval) {", "void check(Interval interval) {")], 0, PROVED),
+    ("a copy checked and counted",
+     [qx("    check(interval);\n", "    const Interval copy = interval;\n    check(copy);\n"),
+      qx("count_integers(&interval)", "count_integers(&copy)")], 0, PROVED),
+    ("tell_why returns early when the file is usable",
+     [qx("    if (!usable) {\n        errno = error;\n        std::perror(what);\n    }\n",
+         "    if (usable) {\n        return;\n    }\n"
+         "    errno = error;\n    std::perror(what);\n")],
+     0, PROVED),
 
     ("the bounds widened to 2*10^9",
      [qx("std::int32_t inf = 1000000000;", "std::int32_t inf = 2000000000;")],
-     1, "NOT PROVED: range: holds exactly"),
+     1, "NOT PROVED: range"),
     ("inf redefined by a macro after the constant",
      [qx("std::int32_t inf = 1000000000;\n",
          "std::int32_t inf = 1000000000;\n#define inf 2000000000\n")],
-     1, "NOT PROVED: range: holds exactly"),
+     1, "NOT PROVED: range"),
     ("the range bound of b written inf + 1", [qx("b <= inf &&", "b <= inf + 1 &&")],
-     1, "NOT PROVED: range: holds exactly"),
+     1, "NOT PROVED: range"),
     ("a range test that overflows", [qx("a <= inf &&", "a + inf <= 2 * inf &&")],
-     1, "NOT PROVED: range: no operation overflows"),
+     1, "overflows int at ratspan_qx.cpp:57"),
     ("the 64-bit cast dropped from the order check",
      [qx("static_cast<long long>(a)*d <=", "a*d <=")],
-     1, "NOT PROVED: order: no operation overflows"),
+     1, "the operation * overflows int at ratspan_qx.cpp:58"),
     ("the order check multiplies by the wrong denominator",
      [qx("static_cast<long long>(c)*b", "static_cast<long long>(c)*d")],
-     1, "NOT PROVED: order: with b, d >= 1"),
+     1, "NOT PROVED: order"),
     ("'{' taken for an opening bracket", [qx("open == '['", "open == '{'")],
-     1, "NOT PROVED: brackets: hold exactly"),
+     1, "NOT PROVED: brackets"),
     ("a bracket test that overflows", [qx("open == '('", "(open - '(') * inf == 0")],
-     1, "NOT PROVED: brackets: no operation overflows"),
+     1, "the operation * overflows int at ratspan_qx.cpp:59"),
     ("the count requires what no check gives",
      [contract(lambda text: text.replace("*/", "requires interval->close == ']';\n*/"))],
-     1, "NOT PROVED: the three give count_integers' precondition"),
+     1, "NOT PROVED: precondition"),
     ("Interval's first two members swapped",
      [replace("interval.hpp", "    int32_t a;   // left end a/b, as written: never reduced\n"
               "    int32_t b;   // 1 where the left end is a plain integer\n",
               "    int32_t b;\n    int32_t a;\n")],
-     1, "NOT PROVED: range: holds exactly"),
+     1, "NOT PROVED: range"),
     ("a fault assertion deleted", [qx_re(fault_line("no_closing"), "")],
      1, "fault = 5 (no_closing) passes every assertion"),
     ("a fault added to Fault that main does not assert",
@@ -166,43 +224,78 @@ CASES = [
      [qx("    assert(fault != empty_line",
          '    assert(fault != no_fault && "the line is not in the notation");\n'
          "    assert(fault != empty_line")],
-     1, "fault = 0 (no_fault), which the assertion fault != no_fault refuses"),
+     1, "fault = 0 (no_fault) is refused"),
     ("the reader's contract reads the interval on another fault",
      [replace("interval.hpp", "in_notation: \\result == no_fault",
               "in_notation: \\result == empty_line")],
      1, "NOT PROVED: faults:"),
+    ("the reader's result not asserted",
+     [qx_re(r"(?:    assert\(fault != .*\n)+", "    (void)fault;\n")],
+     1, "passes every assertion"),
+    ("the read's failure told after its assertion",
+     [qx_re(r"(    tell_why\(!read_failed.*\n)(    assert\(!read_failed.*\n)", r"\2\1")],
+     1, "NOT PROVED: reason"),
+    ("a fault asserted twice, in place of another",
+     [qx("fault != no_comma &&", "fault != second_comma &&")],
+     1, "fault = 9 (no_comma) passes every assertion"),
+    ("a fault asserted twice, with a text of its own",
+     [qx("    assert(fault != no_comma",
+         '    assert(fault != second_comma && "no second comma");\n    assert(fault != no_comma')],
+     1, "fault = 6 (second_comma) fails 2 fault assertions"),
+    ("two fault assertions with one text",
+     [qx('fault != second_slash_right && "the right end',
+         'fault != second_slash_right && "the left end')],
+     1, "have the same text"),
+    ("a fault assertion with an empty text", [qx_re(r'(fault != utf8_mark && )".*"', r'\1""')],
+     1, "has no text"),
+    ("a local of main hides a fault's name",
+     [qx("    char line[200];\n", "    const Fault utf8_mark = no_fault;\n    char line[200];\n")],
+     1, "NOT PROVED: faults"),
+    ("check returns early",
+     [qx("    assert(1 <= b &&", "    if (a == 0) return;\n    assert(1 <= b &&")],
+     1, "NOT PROVED: range"),
+    ("the range helper returns early",
+     SPLIT_RANGE + [qx("    assert(1 <= b && b <= inf && 1 <= d && d <= inf);\n",
+                       "    if (a == 0) {\n        return;\n    }\n"
+                       "    assert(1 <= b && b <= inf && 1 <= d && d <= inf);\n")],
+     1, "NOT PROVED: range"),
+    ("a fault assertion under if (false)",
+     [qx("    assert(fault != no_closing", "    if (false)\n    assert(fault != no_closing")],
+     1, "fault = 5 (no_closing) passes every assertion"),
+    ("the order check under if (false)",
+     [qx("    assert(static_cast<long long>(a)*d",
+         "    if (false)\n    assert(static_cast<long long>(a)*d")],
+     1, "NOT PROVED: order"),
+    ("the reader's result overwritten before its assertions",
+     [qx("    const Fault fault = read_interval(line, &interval);\n",
+         "    Fault fault = read_interval(line, &interval);\n    fault = no_fault;\n")],
+     1, "passes every assertion"),
+    ("read_interval called though the line may not have been read",
+     [qx_re(r"    assert\(line_read && .*\n", "")], 1, "NOT PROVED: read"),
+    ("an assertion that no run passes, before the read",
+     [qx("    char line[200];\n", '    assert(!input_open && "never");\n    char line[200];\n')],
+     1, "NOT PROVED: reach"),
+    ("an assertion between check and the count refuses a good interval",
+     [qx("    check(interval);\n", '    check(interval);\n    assert(interval.a != 5 && "x");\n')],
+     1, "NOT PROVED: complete"),
+    ("assert redefined to nothing in the source",
+     [qx("#include <cassert>\n",
+         "#include <cassert>\n#undef assert\n#define assert(condition) static_cast<void>(0)\n")],
+     1, "NOT PROVED: range"),
 
     ("main does not call check", [qx("    check(interval);\n\n", "")],
-     3, "main does not read the line"),
+     3, "main calls count_integers before check"),
     ("main counts before it checks",
      [qx("    check(interval);\n\n" + COUNT, COUNT + "\n    check(interval);\n")],
-     3, "main does not read the line"),
+     3, "main calls count_integers before check"),
     ("NDEBUG left defined, so a release build drops the checks",
      [qx("#undef NDEBUG\n", "")], 3, "NDEBUG is defined"),
     ("a statement between check and the count",
      [qx("    check(interval);\n", "    check(interval);\n    interval.open = '[';\n")],
-     3, "main does not read the line"),
-    ("the reader's result not asserted",
-     [qx_re(r"(?:    assert\(fault != .*\n)+", "    (void)fault;\n")],
-     3, "where only fault assertions"),
-    ("the read's failure told after its assertion",
-     [qx_re(r"(    tell_why\(!read_failed.*\n)(    assert\(!read_failed.*\n)", r"\2\1")],
-     3, "main does not read the line"),
-    ("a fault asserted twice, in place of another",
-     [qx("fault != no_comma &&", "fault != second_comma &&")],
-     3, "asserts fault != second_comma 2 times; it does not assert fault != no_comma"),
-    ("two fault assertions with one text",
-     [qx('fault != second_slash_right && "the right end',
-         'fault != second_slash_right && "the left end')],
-     3, "have the same text"),
-    ("a fault assertion with an empty text", [qx_re(r'(fault != utf8_mark && )".*"', r'\1""')],
-     3, "has an empty text"),
+     3, "assigns to interval.open"),
     ("a statement among the fault assertions",
      [qx("    assert(fault != no_comma", "    interval.open = '[';\n    assert(fault != no_comma")],
-     3, "where only fault assertions"),
-    ("a local of main hides a fault's name",
-     [qx("    char line[200];\n", "    const Fault utf8_mark = no_fault;\n    char line[200];\n")],
-     3, "names utf8_mark outside its assertion"),
+     3, "assigns to interval.open"),
     ("two faults of one value",
      [replace("interval.hpp", "    second_comma,", "    second_comma = 2 * utf16_text - 3,")],
      3, "empty_line and second_comma have the same value, 1"),
@@ -210,26 +303,52 @@ CASES = [
      [replace("interval.hpp", "ensures in_notation:", "ensures read:")],
      3, "no single clause `ensures in_notation"),
     ("a 100-byte line", [qx("char line[200];", "char line[100];")],
-     3, "main does not read the line"),
+     3, "read_interval reads no char[200]"),
+    ("the line read a second time",
+     [qx("    Interval interval{};\n", "    std::fgets(line, sizeof line, stdin);\n"
+         "    Interval interval{};\n")], 3, "which main does not fill by one fgets"),
     ("main writes before the count",
      [qx("    char line[200];\n", '    std::printf("reading\\n");\n    char line[200];\n')],
-     3, "calls printf"),
+     3, "main calls printf before the count"),
+    ("main writes to stdout just before check",
+     [qx("    check(interval);\n", '    std::fprintf(stdout, "checking\\n");\n'
+         "    check(interval);\n")], 3, "main calls fprintf before the count"),
+    ("a helper writes before the check",
+     [FAULTS_HELPER, qx("void assert_faults(Fault fault) {\n", "void assert_faults(Fault fault) {\n"
+                        '    std::fputs("faults\\n", stdout);\n')],
+     3, "assert_faults calls fputs before the count"),
+    ("a helper writes between check and the count",
+     [qx("}  // namespace\n", 'void note() {\n    std::puts("checked");\n}\n\n}  // namespace\n'),
+      qx("    check(interval);\n", "    check(interval);\n    note();\n")],
+     3, "note calls puts before the count"),
     ("the reason for a refusal written to the output",
      [qx("std::perror(what);", "std::puts(what);")],
-     3, "tell_why, called before the count, calls puts"),
+     3, "tell_why calls puts before the count"),
     ("main may return before the count",
      [qx("    char line[200];\n",
          "    if (!output_open) {\n        return 0;\n    }\n    char line[200];\n")],
-     3, "return before the count"),
+     3, "main may return before it writes the count"),
     ("count_integers called twice",
      [qx(COUNT, COUNT + "    const std::int32_t again = count_integers(&interval);\n"
-         "    (void)again;\n")], 3, "more than once"),
-    ("check returns early",
-     [qx("    assert(1 <= b &&", "    if (a == 0) return;\n    assert(1 <= b &&")],
-     3, "where only assertions may stand"),
+         "    (void)again;\n")], 3, "main calls count_integers more than once"),
+    ("check handed another interval",
+     [qx("    check(interval);\n", "    const Interval other{};\n    check(other);\n")],
+     3, "check is not handed the interval that read_interval read"),
+    ("the count handed another interval",
+     [qx("    check(interval);\n", "    check(interval);\n    const Interval other{};\n"),
+      qx("count_integers(&interval)", "count_integers(&other)")],
+     3, "count_integers is not handed the interval that check checked"),
+    ("check called on some paths only",
+     [qx("    check(interval);\n",
+         "    if (interval.b != 1) {\n        check(interval);\n    }\n")],
+     3, "main runs check on some paths only"),
+    ("check called in a loop",
+     [qx("    check(interval);\n",
+         "    for (int pass = 0; pass < 1; ++pass) {\n        check(interval);\n    }\n")],
+     3, "a ForStmt on main's path"),
     ("the order compared in floating point",
      [qx("static_cast<long long>(a)*d <= static_cast<long long>(c)*b",
-         "static_cast<double>(a)/b <= static_cast<double>(c)/d")], 3, "check's assertion 2"),
+         "static_cast<double>(a)/b <= static_cast<double>(c)/d")], 3, "IntegralToFloating"),
     ("no contract above count_integers", [contract(lambda text: "")], 3, "no /*@ ... */ contract"),
     ("a contract on memory only",
      [contract(lambda text: "/*@ requires \\valid_read(interval);\n    assigns \\nothing;\n*/")],
@@ -240,7 +359,7 @@ CASES = [
 ]
 
 
-def run(case):
+def run(case, claims):
     name, edits, status, expected = case
     with tempfile.TemporaryDirectory() as folder:
         sources = os.path.join(folder, "src")
@@ -250,8 +369,10 @@ def run(case):
         result = subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "proof", "checks.py"),
                                  sources], capture_output=True, text=True)
     output = result.stdout + result.stderr
+    proved = [line.split(": ", 2 if line.startswith("  z3:") else 1)[-1]
+              for line in output.split("\n") if line.startswith(("  z3: proved: ", "  checked: "))]
     good = result.returncode == status and expected in output and (
-        status != 0 or output.count("  z3: proved: ") == CLAIMS)
+        status != 0 or proved == claims)
     verdict = "ok  " if good else "FAIL"
     return good, f"{verdict} exit {result.returncode} (wanted {status}): {name}", output
 
@@ -259,8 +380,11 @@ def run(case):
 def main():
     if shutil.which("clang-format") is None:
         sys.exit("checks_test: clang-format is missing, which two controls need")
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
-        results = list(pool.map(run, CASES))
+    listed = subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "proof", "checks.py"),
+                             "--claims"], capture_output=True, text=True, check=True)
+    claims = listed.stdout.strip().split("\n")
+    with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
+        results = list(pool.map(run, CASES, [claims] * len(CASES)))
     for good, line, output in results:
         print(line)
         if not good:
