@@ -88,6 +88,36 @@ FAULTS = [
      "    {bad_left_numerator, bad_right_numerator, bad_left_denominator, text_before_closing,"),
     ("main does not assert the second comma", "ratspan_qx.cpp",
      "    assert(fault != second_comma && \"one ',' stands between the two ends, not two\");\n", ""),
+    # What is assumed: WP would take each as true, so each is refused before
+    # any step runs.
+    ("an assertion admitted, and the ceiling's correction step dropped", "interval.cpp",
+     "    if (lo * b < a) {\n        ++lo;\n    }\n"
+     "    //@ assert left_end_taken_in: first_integer(lo, a, b, '[');\n",
+     "    //@ admit left_end_taken_in: first_integer(lo, a, b, '[');\n"),
+    ("admit \\false at the start of the count", "interval.cpp",
+     "int32_t count_integers(const Interval* interval) {\n",
+     "int32_t count_integers(const Interval* interval) {\n    //@ admit \\false;\n"),
+    ("a false axiom in axiomatic Decimal, not listed: every value zero", "interval_logic.hpp",
+     " @  axiom decimal_empty{L}: \\forall char* p; decimal(p, p) == 0;\n",
+     " @  axiom decimal_empty{L}: \\forall char* p; decimal(p, p) == 0;\n"
+     " @  axiom decimal_zero{L}: \\forall char *p, *q; decimal(p, q) == 0;\n"),
+    ("count_integers' definition compiled out of interval.cpp, its contract left", "interval.cpp",
+     "int32_t count_integers(const Interval* interval) {\n",
+     "#if 0\nint32_t count_integers(const Interval* interval) {\n",
+     "    return hi < lo ? 0 : hi - lo + 1;\n}\n",
+     "    return hi < lo ? 0 : hi - lo + 1;\n}\n#endif\n"),
+    ("same_file writing a trace to standard output, before the count", "same_file.hpp",
+     "    return first.st_dev == second.st_dev",
+     "    std::printf(\"%lu %lu\\n\", (unsigned long)first.st_ino, (unsigned long)second.st_ino);\n"
+     "    return first.st_dev == second.st_dev"),
+    ("the count compiled otherwise with glibc than with Frama-C's own library", "interval.cpp",
+     "    return hi < lo ? 0 : hi - lo + 1;\n",
+     "#ifdef __GLIBC__\n    return hi < lo ? 0 : hi - lo;\n#else\n"
+     "    return hi < lo ? 0 : hi - lo + 1;\n#endif\n"),
+    ("the count compiled otherwise than for Frama-C's machine model", "interval.cpp",
+     "    return hi < lo ? 0 : hi - lo + 1;\n",
+     "#ifndef __FC_MACHDEP_GCC_X86_64\n    return hi < lo ? 0 : hi - lo;\n#else\n"
+     "    return hi < lo ? 0 : hi - lo + 1;\n#endif\n"),
 ]
 
 # Edits that change nothing the proof claims: each must still prove.
