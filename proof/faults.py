@@ -55,7 +55,7 @@ FAULTS = [
     ("the scan starts at line + 2", "interval.cpp",
      "char* end = line + 1;", "char* end = line + 2;"),
     ("the white-space-only tail check dropped", "interval.cpp",
-     "            return *text == '\\0';\n", "            return true;\n"),
+     "            return *at == '\\0';\n", "            return true;\n"),
     ("a digit bound off by one", "interval.cpp",
      "ch >= '0' && ch <= '9'", "ch >= '0' && ch <= ':'"),
     ("the saturation bound 2^30", "interval.cpp",
@@ -65,10 +65,10 @@ FAULTS = [
      "interval->d = right_is_fraction != 0 ? slots[shape] : 1;",
      "interval->d = right_is_fraction != 0 ? slots[2] : 1;"),
     ("the white space before the closing character limited to four blanks", "interval.cpp",
-     "        if (pattern[2] == '\\0') {\n",
-     "        if (pattern[2] == '\\0') {\n            const char* const tail = text;\n",
-     "            while (is_space((unsigned char)*text)) {\n",
-     "            while (is_space((unsigned char)*text) && text - tail < 4) {\n"),
+     "        if (pattern[3 * turn + 2] == '\\0') {\n",
+     "        if (pattern[3 * turn + 2] == '\\0') {\n            const char* const tail = at;\n",
+     "            while (is_space((unsigned char)*at)) {\n",
+     "            while (is_space((unsigned char)*at) && at - tail < 4) {\n"),
     # The reasons for a refusal.
     ("two slashes in one end reported as two commas", "interval.cpp",
      "return weight == 1 ? second_slash_left : second_slash_right;", "return second_comma;"),
@@ -125,8 +125,10 @@ CONTROLS = [
     ("a local renamed, in the code and in its annotations", "interval.cpp",
      None, ("magnitude", "digits_value")),
     ("match's loop written as a while loop", "interval.cpp",
-     "    for (;; pattern += 3) {\n", "    while (true) {\n",
-     "        ++text;\n    }\n}\n", "        ++text;\n        pattern += 3;\n    }\n}\n"),
+     "    const char* at = text;\n    // Where each literal",
+     "    const char* at = text;\n    int turn = 0;\n    // Where each literal",
+     "    for (int turn = 0;; ++turn) {\n", "    while (true) {\n",
+     "        ++at;\n    }\n}\n", "        ++at;\n        ++turn;\n    }\n}\n"),
 ]
 
 
