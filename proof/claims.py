@@ -300,7 +300,7 @@ def read_section(readme):
         elif fence is not None:
             body.append(line)
     if fence is not None:
-        raise Refused(f"README line {first}: a ``` block that does not end")
+        blocks["acsl"].append((first, "/*@ a ``` block that does not end */"))
     return blocks["acsl"], blocks["text"]
 
 
@@ -461,7 +461,10 @@ def check(sources, readme_path, checks):
     if section is None:
         return [f"{readme_path} has no one section \"{SECTION}\": the claims are not quoted"]
     acsl, text = section
-    quoted_contracts, quoted_items = read_quotes(acsl)
+    try:
+        quoted_contracts, quoted_items = read_quotes(acsl)
+    except Refused as refusal:
+        return [f"a quote is not ACSL as the sources hold it: {refusal}"]
     failures = []
 
     definitions, axioms = {}, {}
