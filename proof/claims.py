@@ -5,7 +5,9 @@ whole contract of each function of CLAIMED below and every predicate and
 logic function that those contracts are written in, transitively; a logic
 function declared in an axiomatic block is quoted by its declaration, and
 the names its block's axioms use are followed too, as the axioms give it its
-meaning. This script reads the same items from the sources (a contract is
+meaning. This script reads the same items from the text that Frama-C reads,
+interval.cpp as the C preprocessor leaves it with comments kept, so that a
+contract that a condition leaves out is left out here too (a contract is
 the /*@ ... */ or run of //@ lines right before a function's declaration, a
 definition runs from `predicate` or `logic` up to the next top-level ACSL
 item), compares each with its quote, white space and the `@` margins
@@ -15,9 +17,9 @@ when a quoted item is used by no claim. When `proof/checks.py --claims
 SOURCE_DIR` lists the z3 claims, one a line, they must equal the section's
 ```text block.
 
-Cost: one pass over the sources and one run of checks.py --claims, under a
-second. Checked by proof/claims_test.py, which edits copies of src/ and of
-the README.
+Cost: one preprocessor run, one pass over its text and one run of
+checks.py --claims, under a second. Checked by proof/claims_test.py, which
+edits copies of src/ and of the README.
 
 usage: claims.py SOURCE_DIR README [--checks CHECKS_SCRIPT]
 exit status: 0 every quote holds, 1 a quote differs, is missing or is
@@ -34,6 +36,9 @@ import textwrap
 # from the README, so that a deleted quote cannot drop a claim.
 CLAIMED = ("read_interval", "count_integers")
 SECTION = "## What is claimed"
+# The preprocessor as proof/run hands interval.cpp to Frama-C: C, a release
+# build's flags, __FRAMAC__ defined, comments kept.
+PREPROCESS = ["gcc", "-E", "-C", "-x", "c", "-std=c11", "-DNDEBUG", "-O2", "-D__FRAMAC__"]
 
 # The words a contract clause starts with, and those a global item starts
 # with (a `check` or `admit` prefix is read with the word after it).
@@ -266,16 +271,24 @@ def read_text(text, where):
 
 
 def read_sources(sources):
-    """The contracts and the items of every C and C++ file of the folder."""
-    contracts, items = {}, []
-    for file in sorted(os.listdir(sources)):
-        if file.endswith((".c", ".h", ".cpp", ".hpp")):
-            with open(os.path.join(sources, file), encoding="utf-8") as source:
-                found, defined = read_text(source.read(), file)
-            for name, list_ in found.items():
-                contracts.setdefault(name, []).extend(list_)
-            items += defined
-    return contracts, items
+    """The contracts and the items of interval.cpp as Frama-C reads it: the
+    lines that the files of the folder give the preprocessed text."""
+    try:
+        run = subprocess.run(PREPROCESS + ["-I", sources, os.path.join(sources, "interval.cpp")],
+                             capture_output=True, text=True, timeout=60)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        raise RuntimeError(f"gcc could not be run: {error}")
+    if run.returncode != 0:
+        raise Refused(f"gcc cannot preprocess interval.cpp:\n{run.stderr.strip()}")
+    folder = os.path.join(os.path.abspath(sources), "")
+    own, lines = False, []
+    for line in run.stdout.split("\n"):
+        marker = re.match(r'# \d+ "(.*)"', line)
+        if marker:
+            own = os.path.abspath(marker.group(1)).startswith(folder)
+        elif own:
+            lines.append(line)
+    return read_text("\n".join(lines), "interval.cpp, preprocessed")
 
 
 def read_section(readme):
@@ -545,7 +558,7 @@ def main():
         print(f"claims: {error}", file=sys.stderr)
         sys.exit(2)
     for failure in failures:
-        print(f"  claims: {failure}")
+        print(f"  claim not held: {failure}")
     if failures:
         print(f"claims: the quotes of {os.path.basename(arguments[1])} and the sources part "
               f"({len(failures)} failures above)", file=sys.stderr)
