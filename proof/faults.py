@@ -87,7 +87,8 @@ FAULTS = [
      "    {bad_left_numerator, bad_left_denominator, bad_right_numerator, text_before_closing,",
      "    {bad_left_numerator, bad_right_numerator, bad_left_denominator, text_before_closing,"),
     ("main does not assert the second comma", "ratspan_qx.cpp",
-     "    assert(fault != second_comma && \"one ',' stands between the two ends, not two\");\n", ""),
+     "    assert(fault != second_comma && \"one ',' stands between the two ends, not two\");\n",
+     ""),
     # What is assumed: WP would take each as true, so each is refused before
     # any step runs.
     ("an assertion admitted, and the ceiling's correction step dropped", "interval.cpp",
@@ -118,6 +119,19 @@ FAULTS = [
      "    return hi < lo ? 0 : hi - lo + 1;\n",
      "#ifndef __FC_MACHDEP_GCC_X86_64\n    return hi < lo ? 0 : hi - lo;\n#else\n"
      "    return hi < lo ? 0 : hi - lo + 1;\n#endif\n"),
+    # The claims: each of these still proves, as it only weakens what is
+    # claimed; the quotes of proof/README.md catch it.
+    ("`ensures complete` deleted from read_interval's contract", "interval.hpp",
+     " @ ensures complete:\n"
+     " @  (\\exists char *e, *m, *l, *r, *t; notation_line{Pre}(line, e, m, l, r, t)) ==>\n"
+     " @  \\result == no_fault;\n", ""),
+    ("count_integers' result left free for an empty interval", "interval.hpp",
+     "\\result == (hi - lo + 1 >= 0 ? hi - lo + 1 : 0);",
+     "\\result == (hi - lo + 1 >= 0 ? hi - lo + 1 : \\result);"),
+    ("the alphabet of the notation widened to '.'", "interval_logic.hpp",
+     "space_char(ch) || digit_char(ch) || ch == '+' || ch == '-' || literal_char(ch);",
+     "space_char(ch) || digit_char(ch) || ch == '+' || ch == '-' || literal_char(ch) ||"
+     " ch == '.';"),
 ]
 
 # Edits that change nothing the proof claims: each must still prove.
