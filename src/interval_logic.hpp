@@ -21,12 +21,6 @@
  @  (close == ')' ==> m*d < c <= (m+1)*d) &&
  @  (close != ')' ==> m*d <= c < (m+1)*d);
 
- @ // Two integers that both lie just above a/b are one, for either kind of
- @ // end: the steps of the lemma below, one kind at a time.
- @ lemma above_unique_open: \forall integer n, m, a, b;
- @  b >= 1 && n*b > a >= (n-1)*b && m*b > a >= (m-1)*b ==> n == m;
- @ lemma above_unique_closed: \forall integer n, m, a, b;
- @  b >= 1 && n*b >= a > (n-1)*b && m*b >= a > (m-1)*b ==> n == m;
  @ // So "the first integer" names one integer, and the count one number.
  @ lemma first_integer_unique:
  @  \forall integer n, m, a, b, open;
