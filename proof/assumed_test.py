@@ -170,7 +170,7 @@ SOURCE_CASES = [
 ]
 
 PEDANTIC = ("[wp:pedantic-assigns] build/proof/run/interval.c:73: Warning: \n"
-            "  No 'assigns \\result \\from ...' specification for function 'convert'returning "
+            "  No 'assigns \\result \\from ...' clause for function 'convert'returning "
             "pointer type.\n  Callers assumptions might be imprecise.\n")
 GOALS = "[wp] 34 goals scheduled\n[wp] Proved goals:   32 / 34\n  Qed:             0 \n"
 # (what the case is, the run, Frama-C's output, the exit status, what the output must say)
@@ -183,10 +183,10 @@ WARNING_CASES = [
      PEDANTIC.replace("'convert'", "'match'"), 3, "for function 'match'returning"),
     ("the missing RTE guards in the functions' run", "functions-cvc4",
      "[wp] Warning: Missing RTE guards\n" + GOALS, 3, "functions-cvc4: [wp] Warning: Missing RTE"),
-    ("a kernel warning of a generated specification", "smoke",
-     "[kernel:annot:missing-spec] interval.c:9: Warning: \n  Neither code nor specification for "
+    ("a kernel warning of generated assigns", "smoke",
+     "[kernel:annot:default-assigns] interval.c:9: Warning: \n  Neither code nor contract for "
      "function tally,\n  generating default assigns from the prototype\n" + GOALS, 3,
-     "smoke: [kernel:annot:missing-spec] interval.c:9: Warning: Neither code nor specification "
+     "smoke: [kernel:annot:default-assigns] interval.c:9: Warning: Neither code nor contract "
      "for function tally, generating default assigns from the prototype"),
     ("the preprocessor's own warning", "functions-cvc4",
      "[kernel] Parsing interval.c (with preprocessing)\n"
