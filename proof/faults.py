@@ -132,6 +132,10 @@ FAULTS = [
      "space_char(ch) || digit_char(ch) || ch == '+' || ch == '-' || literal_char(ch);",
      "space_char(ch) || digit_char(ch) || ch == '+' || ch == '-' || literal_char(ch) ||"
      " ch == '.';"),
+    # The reader as it is built: one language, every loop ends, every target.
+    # (reader faults go here)
+    # All that main does, and the checks under every data model.
+    # (main faults go here)
 ]
 
 # Edits that change nothing the proof claims: each must still prove.

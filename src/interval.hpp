@@ -1,8 +1,9 @@
 // An interval of the number line with rational ends, as written on one line in
 // bracket notation such as "(-7/2,3]", and the number of integers it holds.
 //
-// Written in the common subset of C and C++, so that the compiler and Frama-C
-// read the same text; the contracts beside the declarations are the ones
+// interval.cpp is compiled as C, the language Frama-C proves it in; this
+// header is read by C and C++ alike, and C++ calls the two functions through
+// C linkage. The contracts beside the declarations are the ones
 // `bash proof/run` proves (proof/README.md says what and how).
 #pragma once
 
@@ -10,6 +11,10 @@
 #include <stdint.h>
 
 #include "interval_logic.hpp"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 typedef struct Interval {
     int32_t a;   // left end a/b, as written: never reduced
@@ -121,3 +126,7 @@ Fault read_interval(char* line, Interval* interval);
  @  \result == (hi - lo + 1 >= 0 ? hi - lo + 1 : 0);
 */
 int32_t count_integers(const Interval* interval);
+
+#ifdef __cplusplus
+}
+#endif
