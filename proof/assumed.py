@@ -1238,6 +1238,10 @@ def unlisted_warnings(log, run, readme):
     return [w for w in warnings(log, run) if not any(p.fullmatch(w) for p in patterns)]
 
 
+# The functions that interval.hpp declares, which C++ calls: the only ones
+# that nothing in the reader's translation unit calls.
+ENTRY_POINTS = ("count_integers", "read_interval")
+
 METRIC_HEADS = ("Defined functions", "Specified-only functions",
                 "Undefined and unspecified functions")
 
@@ -1264,6 +1268,17 @@ def metrics(log):
     if set(lists) != set(METRIC_HEADS) or any(len(f) != n for f, n in lists.values()):
         return None
     return {head: functions for head, (functions, _) in lists.items()}
+
+
+def entry_points(log):
+    """The functions of Frama-C's -metrics list "Potential entry points":
+    those that no function of the translation unit calls. None when the
+    list is not there."""
+    found = re.search(r"Potential entry points \((\d+)\)\s*\n\s*=+\s*\n(.*?)\n\s*\n", log, re.S)
+    if not found:
+        return None
+    names = re.findall(r"[A-Za-z_]\w*", found.group(2))
+    return set(names) if len(names) == int(found.group(1)) else None
 
 
 def frama_c(options, log):
@@ -1355,6 +1370,21 @@ def check_sources(sources, work, readme, frama_c_input):
         print("proof: Frama-C's metrics are not of the shape this check knows", file=sys.stderr)
         sys.exit(2)
     refused += declared_only(calls, own, sources)
+    # Every function is proven in the calls of the two that interval.hpp
+    # declares, whose contracts state that they terminate and whose callees'
+    # termination WP proves in turn: a function nothing calls is code that
+    # no claim reaches.
+    entries = entry_points(own_log)
+    if entries is None:
+        print("proof: Frama-C's metrics list no entry points", file=sys.stderr)
+        sys.exit(2)
+    for name in sorted(entries - set(ENTRY_POINTS)):
+        refused.append(f"proof: {name}, in interval.cpp's translation unit "
+                       f"({declared_where(name, sources)}), is called by neither "
+                       f"{' nor '.join(ENTRY_POINTS)}: no claim reaches it")
+    for name in sorted(set(ENTRY_POINTS) - entries):
+        refused.append(f"proof: {name} is called within interval.cpp's translation unit, or "
+                       "not defined there")
     with open(printed_file, encoding="utf-8") as printed:
         printed_text = printed.read()
     seen, seen_blocks = [], []

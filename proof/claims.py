@@ -21,7 +21,9 @@ Cost: one preprocessor run, one pass over its text and one run of
 checks.py --claims, under a second. Checked by proof/claims_test.py, which
 edits copies of src/ and of the README.
 
-usage: claims.py SOURCE_DIR README [--checks CHECKS_SCRIPT]
+usage: claims.py SOURCE_DIR README [--checks CHECKS_SCRIPT] [--text PREPROCESSED]
+PREPROCESSED is the text Frama-C reads (proof/run's); without it, gcc
+preprocesses interval.cpp with a release build's flags.
 exit status: 0 every quote holds, 1 a quote differs, is missing or is
 stale, 3 the sources or the quotes hold ACSL that this script does not
 read, 2 an error
@@ -36,9 +38,10 @@ import textwrap
 # from the README, so that a deleted quote cannot drop a claim.
 CLAIMED = ("read_interval", "count_integers")
 SECTION = "## What is claimed"
-# The preprocessor as proof/run hands interval.cpp to Frama-C: C, a release
-# build's flags, __FRAMAC__ defined, comments kept.
-PREPROCESS = ["gcc", "-E", "-C", "-x", "c", "-std=c11", "-DNDEBUG", "-O2", "-D__FRAMAC__"]
+# The preprocessor as a release build runs it on interval.cpp, comments
+# kept, for a run without --text; proof/run hands over the very text that
+# Frama-C reads.
+PREPROCESS = ["gcc", "-E", "-C", "-x", "c", "-std=c11", "-DNDEBUG", "-O2"]
 
 # The words a contract clause starts with, and those a global item starts
 # with (a `check` or `admit` prefix is read with the word after it).
@@ -270,25 +273,62 @@ def read_text(text, where):
     return contracts, items
 
 
-def read_sources(sources):
+def read_sources(sources, text=None):
     """The contracts and the items of interval.cpp as Frama-C reads it: the
-    lines that the files of the folder give the preprocessed text."""
-    try:
-        run = subprocess.run(PREPROCESS + ["-I", sources, os.path.join(sources, "interval.cpp")],
-                             capture_output=True, text=True, timeout=60)
-    except (OSError, subprocess.TimeoutExpired) as error:
-        raise RuntimeError(f"gcc could not be run: {error}")
-    if run.returncode != 0:
-        raise Refused(f"gcc cannot preprocess interval.cpp:\n{run.stderr.strip()}")
+    lines that the files of the folder give the preprocessed text, the file
+    text when it is given."""
+    if text is not None:
+        with open(text, encoding="utf-8") as preprocessed:
+            output = preprocessed.read()
+    else:
+        try:
+            run = subprocess.run(PREPROCESS + ["-I", sources,
+                                               os.path.join(sources, "interval.cpp")],
+                                 capture_output=True, text=True, timeout=60)
+        except (OSError, subprocess.TimeoutExpired) as error:
+            raise RuntimeError(f"gcc could not be run: {error}")
+        if run.returncode != 0:
+            raise Refused(f"gcc cannot preprocess interval.cpp:\n{run.stderr.strip()}")
+        output = run.stdout
     folder = os.path.join(os.path.abspath(sources), "")
     own, lines = False, []
-    for line in run.stdout.split("\n"):
+    for line in output.split("\n"):
         marker = re.match(r'# \d+ "(.*)"', line)
         if marker:
             own = os.path.abspath(marker.group(1)).startswith(folder)
         elif own:
             lines.append(line)
-    return read_text("\n".join(lines), "interval.cpp, preprocessed")
+    own_text = "\n".join(lines)
+    return (*read_text(own_text, "interval.cpp, preprocessed"), own_text)
+
+
+# The declaration of the faults that the reader names: its enumerators are
+# the names the contract's clauses and main's assertions use, one a fault.
+FAULT_ENUM = re.compile(r"typedef\s+enum\s+Fault\s*\{[^{}]*\}\s*Fault\s*;")
+
+
+def fault_enum(text):
+    """The tokens of each declaration of Fault in C text, comments dropped."""
+    code = re.sub(r"/\*.*?\*/|//[^\n]*", " ", text, flags=re.S)
+    return [" ".join(re.findall(r"\w+|[^\w\s]", found)) for found in FAULT_ENUM.findall(code)]
+
+
+def c_quotes(readme):
+    """The ```c blocks of the section, each (line, text)."""
+    lines, blocks, inside = readme.split("\n"), [], False
+    starts = [n for n, line in enumerate(lines) if line.strip() == SECTION]
+    for n in range(starts[0] + 1 if len(starts) == 1 else len(lines), len(lines)):
+        line = lines[n]
+        if not inside and line.startswith("## "):
+            break
+        if not inside and line.strip() == "```c":
+            inside, first, body = True, n + 1, []
+        elif inside and line.strip() == "```":
+            blocks.append((first, "\n".join(body)))
+            inside = False
+        elif inside:
+            body.append(line)
+    return blocks
 
 
 def read_section(readme):
@@ -466,11 +506,12 @@ def compare_z3(lines, quotes):
     return failures or ["the z3 claims stand in another order than checks.py --claims lists them"]
 
 
-def check(sources, readme_path, checks):
+def check(sources, readme_path, checks, text=None):
     """The failures, each a message; raises Refused or RuntimeError."""
-    contracts, items = read_sources(sources)
+    contracts, items, own_text = read_sources(sources, text)
     with open(readme_path, encoding="utf-8") as readme:
-        section = read_section(readme.read())
+        readme_text = readme.read()
+        section = read_section(readme_text)
     if section is None:
         return [f"{readme_path} has no one section \"{SECTION}\": the claims are not quoted"]
     acsl, text = section
@@ -534,6 +575,17 @@ def check(sources, readme_path, checks):
                         + show("sources:", item.text()))
 
     failures += compare_z3(z3_claims(checks, sources), text)
+
+    declared = fault_enum(own_text)
+    quoted = [q for _, block in c_quotes(readme_text) for q in fault_enum(block)]
+    if len(declared) != 1:
+        failures.append(f"the sources declare Fault {len(declared)} times, not once")
+    elif len(quoted) != 1:
+        failures.append(f"the section quotes the declaration of Fault {len(quoted)} times, "
+                        "not once, in a ```c block")
+    elif declared != quoted:
+        failures.append("the declaration of Fault differs from its quote:\n"
+                        + show("quoted:", quoted[0]) + "\n" + show("sources:", declared[0]))
     if not failures:
         print(f"  claims: the contracts of {' and '.join(CLAIMED)} and the {len(wanted)} "
               f"definitions they use match {os.path.basename(readme_path)}'s quotes")
@@ -543,14 +595,18 @@ def check(sources, readme_path, checks):
 def main():
     arguments = sys.argv[1:]
     checks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "checks.py")
-    if len(arguments) == 4 and arguments[2] == "--checks":
-        checks = arguments[3]
-        arguments = arguments[:2]
+    text = None
+    while len(arguments) >= 4 and arguments[-2] in ("--checks", "--text"):
+        if arguments[-2] == "--checks":
+            checks = arguments[-1]
+        else:
+            text = arguments[-1]
+        arguments = arguments[:-2]
     if len(arguments) != 2:
         print(__doc__.split("\n\n")[-1], file=sys.stderr)
         sys.exit(2)
     try:
-        failures = check(arguments[0], arguments[1], checks)
+        failures = check(arguments[0], arguments[1], checks, text)
     except Refused as refusal:
         print(f"claims: REFUSED: {refusal}", file=sys.stderr)
         sys.exit(3)

@@ -12,7 +12,8 @@ usage: faults.py count KIND | name KIND N | apply KIND N SOURCE_DIR
 import sys
 
 # (what the fault is, file under src/, then each text replaced and its
-# replacement)
+# replacement); an edit of several files has, in place of the file, a list
+# of (file, text replaced, replacement, ...) tuples.
 FAULTS = [
     # The count.
     ("a correction step dropped (left end)", "interval.cpp",
@@ -41,10 +42,6 @@ FAULTS = [
     ("`if` redefined to negate its condition", "interval.cpp",
      "int32_t count_integers(const Interval* interval) {",
      "#define if(x) if (!(x))\nint32_t count_integers(const Interval* interval) {"),
-    ("the count compiled differently as C++", "interval.cpp",
-     "    return hi < lo ? 0 : hi - lo + 1;\n",
-     "#ifdef __cplusplus\n    return hi < lo ? 0 : hi - lo;\n#else\n"
-     "    return hi < lo ? 0 : hi - lo + 1;\n#endif\n"),
     ("main does not call check", "ratspan_qx.cpp", "    check(interval);\n\n", ""),
     ("main counts before it checks", "ratspan_qx.cpp",
      "    check(interval);\n\n    const std::int32_t count = count_integers(&interval);\n",
@@ -133,13 +130,53 @@ FAULTS = [
      "space_char(ch) || digit_char(ch) || ch == '+' || ch == '-' || literal_char(ch) ||"
      " ch == '.';"),
     # The reader as it is built: one language, every loop ends, every target.
-    # (reader faults go here)
+    ("a term on sizeof('1'), 1 in C++ and 4 in C", "interval.cpp",
+     "    return hi < lo ? 0 : hi - lo + 1;\n",
+     "    return hi < lo ? 0 : hi - lo + (int32_t)sizeof('1');\n"),
+    ("a term on the length of __cplusplus spelt out, right only where it is a macro",
+     "interval.cpp",
+     "int32_t count_integers(const Interval* interval) {\n",
+     "#define SPELT(x) #x\n#define SPELT_OUT(x) SPELT(x)\n"
+     "int32_t count_integers(const Interval* interval) {\n",
+     "    return hi < lo ? 0 : hi - lo + 1;\n",
+     "    return hi < lo ? 0 : hi - lo + (int32_t)sizeof(SPELT_OUT(__cplusplus)) - 7;\n"),
+    ("a loop without a variant that ends only for an even numerator, guarding 3 more for "
+     "an odd one", "interval.cpp",
+     "    return hi < lo ? 0 : hi - lo + 1;\n",
+     "    int32_t odd = 0;\n    //@ loop assigns \\nothing;\n"
+     "    while (a % 2 != 0 && odd == 0) {\n    }\n    if (a % 2 != 0) {\n        odd = 3;\n    }\n"
+     "    return hi < lo ? 0 : hi - lo + 1 + odd;\n"),
+    ("is_closing an inline definition, and main's file defines one that knows only ')'",
+     [("interval.cpp",
+       "static bool is_closing(unsigned char ch)", "inline bool is_closing(unsigned char ch)"),
+      ("ratspan_qx.cpp",
+       "namespace {\n",
+       "extern \"C\" inline bool is_closing(unsigned char ch) { return ch == ')'; }\n\n"
+       "namespace {\n")]),
+    ("the count compiled otherwise for Windows", "interval.cpp",
+     "    return hi < lo ? 0 : hi - lo + 1;\n",
+     "#ifdef _WIN32\n    return hi < lo ? 0 : hi - lo;\n#else\n"
+     "    return hi < lo ? 0 : hi - lo + 1;\n#endif\n"),
+    ("a long in the count, 32 bits on Windows and i686", "interval.cpp",
+     "    int32_t lo = a / b;\n", "    int32_t lo = (int32_t)((long)a / b);\n"),
+    ("the faults reordered: no_comma after the faults of the numbers", "interval.hpp",
+     "    no_comma,               // no ',' before the closing character\n", "",
+     "    text_before_closing     // more than white space after the last number\n",
+     "    text_before_closing,    // more than white space after the last number\n"
+     "    no_comma                // no ',' before the closing character\n"),
     # All that main does, and the checks under every data model.
     # (main faults go here)
 ]
 
 # Edits that change nothing the proof claims: each must still prove.
 CONTROLS = [
+    ("a branch for C++, which no build compiles: interval.cpp is C everywhere", "interval.cpp",
+     "    return hi < lo ? 0 : hi - lo + 1;\n",
+     "#ifdef __cplusplus\n    return hi < lo ? 0 : hi - lo;\n#else\n"
+     "    return hi < lo ? 0 : hi - lo + 1;\n#endif\n"),
+    ("a test of __FILE__, which the proof reads as the build gives it", "interval.cpp",
+     "    const int32_t a = interval->a;\n",
+     "    if (__FILE__[4] != 'i') {\n        return 0;\n    }\n    const int32_t a = interval->a;\n"),
     ("a local renamed, in the code and in its annotations", "interval.cpp",
      None, ("magnitude", "digits_value")),
     ("match's loop written as a while loop", "interval.cpp",
@@ -166,7 +203,11 @@ def main():
         return
     if sys.argv[1] != "apply" or len(sys.argv) != 5:
         sys.exit(usage)
-    path = f"{sys.argv[4]}/{file}"
+    for file, *replacements in (file if isinstance(file, list) else [(file, *replacements)]):
+        edit(name, f"{sys.argv[4]}/{file}", file, replacements)
+
+
+def edit(name, path, file, replacements):
     with open(path, encoding="utf-8") as source:
         text = source.read()
     if replacements[0] is None:

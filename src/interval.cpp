@@ -24,7 +24,23 @@
 // fault to an independent classifier.
 #include "interval.hpp"
 
+#include <limits.h>
 #include <stddef.h>
+
+// The widths the proof reads the code with, Frama-C's gcc_x86_64 machine
+// model, which every compiler that builds the reader must share, for every
+// target: Frama-C evaluates these assertions too. No other width enters the
+// code: the proof refuses the types whose width differs among targets.
+_Static_assert(CHAR_BIT == 8 && sizeof(int) == 4 && sizeof(long long) == 8,
+               "char is 8 bits, int 32 and long long 64");
+_Static_assert(sizeof(int32_t) == sizeof(int) && sizeof(int64_t) == 8,
+               "int32_t is 32 bits and int64_t 64");
+_Static_assert(sizeof(Fault) == sizeof(int), "a Fault is passed as an int is");
+
+// The largest 32-bit value, written out: <stdint.h>'s INT32_MAX is spelt
+// differently by each C library, and the proof compares the text that each
+// compiler compiles.
+static const int32_t int32_max = 2147483647;
 
 // Indexed by shape: bit 0 is set when the left end is a fraction, bit 1 when
 // the right end is.
@@ -49,15 +65,18 @@ static const Fault part_faults[4][5] = {
 
 // White space as "%d" skips it in the "C" locale, whatever locale is set: the
 // blank, and '\t', '\n', '\v', '\f' and '\r', which C numbers 9 to 13.
-/*@ assigns \nothing;
+/*@ terminates \true;
+ @  assigns \nothing;
  @  ensures \result <==> space_char(ch); */
 static bool is_space(unsigned char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
-/*@ assigns \nothing;
+/*@ terminates \true;
+ @  assigns \nothing;
  @  ensures \result <==> digit_char(ch); */
 static bool is_digit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
 
-/*@ assigns \nothing;
+/*@ terminates \true;
+ @  assigns \nothing;
  @  ensures \result <==> closing_char(ch); */
 static bool is_closing(unsigned char ch) { return ch == ')' || ch == ']'; }
 
@@ -66,6 +85,7 @@ static bool is_closing(unsigned char ch) { return ch == ')' || ch == ']'; }
 /*@
  @ requires string(text);
  @ requires \valid(value);
+ @ terminates \true;
  @ assigns *value;
  @ ensures read_within: \result == \null ||
  @  (\base_addr(\result) == \base_addr(text) && 0 < \result - text <= length(text));
@@ -99,7 +119,7 @@ static const char* convert(const char* text, int32_t* value) {
     // Held at 2^31 once reached, so that any number of digits cannot overflow.
     //@ ghost const char* digits_at = at;
     //@ assert complete_sign: \forall char *s, *q; number_from(text, s, q) ==> s == number_at;
-    const int64_t saturated = (int64_t)INT32_MAX + 1;
+    const int64_t saturated = (int64_t)int32_max + 1;
     int64_t magnitude = 0;
     /*@ loop invariant \base_addr(at) == \base_addr(text);
      @  loop invariant digits_at <= at;
@@ -124,7 +144,7 @@ static const char* convert(const char* text, int32_t* value) {
     } else if (magnitude < saturated) {
         *value = (int32_t)magnitude;
     } else {
-        *value = INT32_MAX;
+        *value = int32_max;
     }
     //@ assert number_here: number_from(text, number_at, at);
     return at;
@@ -144,6 +164,7 @@ static const char* convert(const char* text, int32_t* value) {
  @ requires pattern_form: a_pattern(pattern);
  @ requires \valid(slots + (0 .. 3));
  @ requires \valid(part) && \separated(part, slots + (0 .. 3));
+ @ terminates \true;
  @ assigns slots[0 .. 3], *part;
  @ ensures part: 0 <= *part <= 4;
  @ ensures alphabet: \result ==> notation_run(text, 0, length(text));
@@ -235,6 +256,7 @@ static bool match(const char* text, const char* pattern, int32_t* slots, int* pa
 // character; no_fault when they tell nothing.
 /*@
  @ requires string(line);
+ @ terminates \true;
  @ assigns \nothing;
  @ ensures one_of_them: \result == no_fault || \result == empty_line || \result == utf16_text ||
  @  \result == utf8_mark || \result == text_before_opening;
@@ -377,7 +399,11 @@ Fault read_interval(char* line, Interval* interval) {
     if (!match(line + 1, patterns[shape], slots, &part)) {
         /*@ assert unmatched: \forall char *e, *m, *l, *r, *t;
          @  !notation_line{Pre}(line, e, m, l, r, t); */
-        //@ assert after_the_scan: bad_left_numerator <= part_faults[shape][part] <= text_before_closing;
+        /*@ assert after_the_scan: part_faults[shape][part] == bad_left_numerator ||
+         @  part_faults[shape][part] == bad_left_denominator ||
+         @  part_faults[shape][part] == bad_right_numerator ||
+         @  part_faults[shape][part] == bad_right_denominator ||
+         @  part_faults[shape][part] == text_before_closing; */
         return part_faults[shape][part];
     }
     //@ assert read_chars: notation_run(line + 1, 0, end - (line + 1));

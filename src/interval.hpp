@@ -58,6 +58,7 @@ typedef enum Fault {
  @ requires \valid(line + (0 .. length(line)));
  @ requires \valid(interval);
  @ requires \separated(interval, line + (0 .. length(line)));
+ @ terminates \true;
  @ assigns line[1 .. length(line) - 1], *interval;
  @ ensures untouched: \result != no_fault ==>
  @  interval->a == \old(interval->a) && interval->b == \old(interval->b) &&
@@ -95,7 +96,9 @@ typedef enum Fault {
  @ ensures no_comma: \result == no_comma ==> opens_plainly{Pre}(line) &&
  @  \exists integer e; 1 <= e < \old(length(line)) && closing_char(\old(line[e])) &&
  @    unclosed{Pre}(line, e) && \forall integer k; 1 <= k < e ==> \old(line[k]) != ',';
- @ ensures numbers: bad_left_numerator <= \result <= text_before_closing ==>
+ @ ensures numbers: (\result == bad_left_numerator || \result == bad_left_denominator ||
+ @   \result == bad_right_numerator || \result == bad_right_denominator ||
+ @   \result == text_before_closing) ==>
  @  opens_plainly{Pre}(line) && \exists integer m, e; 1 <= m < e < \old(length(line)) &&
  @    \old(line[m]) == ',' && closing_char(\old(line[e])) && unclosed{Pre}(line, e) &&
  @    \forall integer k; 1 <= k < e && \old(line[k]) == ',' ==> k == m;
@@ -118,6 +121,7 @@ Fault read_interval(char* line, Interval* interval);
  @ requires \valid_read(interval);
  @ requires 1 <= interval->b <= 1000000000 && 1 <= interval->d <= 1000000000;
  @ requires -1000000000 <= interval->a <= 1000000000 && -1000000000 <= interval->c <= 1000000000;
+ @ terminates \true;
  @ assigns \nothing;
  @ ensures \exists integer lo, hi;
  @  first_integer(lo, interval->a, interval->b, interval->open) &&

@@ -30,6 +30,7 @@
 /*@ ghost
  @ /@ requires \exists char* p; number_from(s, p, e);
  @   requires n == e - s;
+ @   terminates \true;
  @   assigns \nothing;
  @   ensures notation_run(s, 0, n); @/
  @ static void number_run(const char* s, const char* e, int64_t n) {
@@ -53,6 +54,7 @@
  @   requires n >= 3 ==> *u1 == pat[5] && number_is(u0 + 1, u1, slots[1]);
  @   requires n >= 4 ==> *u2 == pat[8] && number_is(u1 + 1, u2, slots[2]);
  @   requires number_is(turn_start(p, n - 1, u0, u1, u2), q, slots[n - 1]) && blank_run(q, e);
+ @   terminates \true;
  @   assigns \nothing;
  @   ensures n == 2 && pat[2] == ',' ==> interval_is(p, e, slots[0], 1, slots[1], 1);
  @   ensures n == 3 && pat[2] == '/' && pat[5] == ',' ==>
@@ -88,6 +90,7 @@
    shapes one case at a time. */
 /*@ ghost
  @ /@ requires 0 <= shape <= 3;
+ @   terminates \true;
  @   assigns \nothing;
  @   ensures table: pattern_of(patterns[shape], conversions(shape));
  @   ensures text: \forall char *m, *l, *r, *t;
@@ -127,6 +130,7 @@
  @   requires shape == 3 ==> interval_is(p, e, slots[0], slots[1], slots[2], slots[3]);
  @   requires a == slots[0] && b == ((shape & 1) != 0 ? slots[1] : 1);
  @   requires c == slots[1 + (shape & 1)] && d == ((shape >> 1) != 0 ? slots[shape] : 1);
+ @   terminates \true;
  @   assigns \nothing;
  @   ensures interval_is(p, e, a, b, c, d); @/
  @ static void record_is(int shape, const char* p, const char* e, const int32_t* slots, int32_t a,
