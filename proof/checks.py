@@ -2,48 +2,53 @@
 """Proves, from the program that clang compiles, what the checks of
 ratspan_qx.cpp test, that together they give count_integers the precondition
 that interval.hpp states, that main's fault assertions let through exactly
-the fault that the reader's contract gives a line in the notation, and
-main's order: it reads the line, reads the interval, asserts each fault,
-checks, counts and writes the count, and writes nothing to ratspan.out
-before the count. `checks.py --claims` lists the claims (CLAIMS below).
+the fault that the reader's contract gives a line in the notation, that each
+assertion's condition text is its row of README.md's table of refusals, what
+same_file returns and that main opens ratspan.out only where it is not
+ratspan.in, and all that main does: its order, every call it makes, with
+its arguments, from a list that proof/README.md quotes, and that nothing
+runs before or after it. `checks.py --claims` lists the claims (CLAIMS
+below), `checks.py --calls` the list of calls (CALLS).
 
 ratspan_qx.cpp stays C++ (its conditions use static_cast), which WP cannot
 read, so it is read here from clang's AST: its JSON dump with a release
-build's flags, NDEBUG included. Its expressions become z3 terms as C++
-computes them, each cast, promotion and conversion as the AST has it, and
-the claims are proven for every 32-bit a, b, c, d and every char value of
-open and close, signed or unsigned; a signed operation whose result does not
-fit its type, or a division by zero, fails a claim. read_interval is taken
-to return one of Fault's enumerators, as the returns of interval.cpp do;
-this script does not read interval.cpp.
+build's flags, NDEBUG included, through the headers the compiler uses. Its
+expressions become z3 terms as C++ computes them, each cast, promotion and
+conversion as the AST has it, and the claims are proven for every 32-bit a,
+b, c, d and every char value of open and close, signed or unsigned, and for
+the integer widths of each data model of MODELS: the run of main is made
+once for each, and a goal that comes out the same is proven once. A signed
+operation whose result does not fit its type, or a division by zero, fails
+a claim. read_interval is taken to return one of Fault's enumerators, as
+the returns of interval.cpp do; this script does not read interval.cpp.
 
 main is run symbolically along its path, into every function that the
-source folder defines: an if is followed on both sides under its condition,
-a return ends its function where its path's condition holds, and an
-assertion ends the run where its condition is false. Library functions are
-known by name: those of WRITE_NOTHING write nothing to ratspan.out and give
-unknown results; any other call before the count is refused, as is a loop,
-a jump, a return of main, a member call, an assignment to anything but a
-local variable or errno, or any construct this script does not know. The
-checks are the assertions from check's call to the count, the fault
-assertions those between read_interval and check. Only declarations from
-files of SOURCE_DIR count (the AST's locations tell), so a macro or a
-redefinition counts exactly as it compiles. ACSL, which clang does not read,
-is read from the contracts that stand above the declarations of interval.hpp
-that the AST locates, by a small reader of its own.
+source folder defines, to its end: an if is followed on both sides under
+its condition, a return ends its function where its path's condition
+holds, and a failed assertion ends the run where it is reached. An
+assertion is the C library's own: its report's call (__assert_fail in
+glibc) where the assert macro spells it, declared noreturn, with the
+condition's text as its first argument; one that NDEBUG compiles out is
+refused. Any other call of a function that the source folder does not
+define must match an entry of CALLS, or is refused, as is a loop, a jump, a
+return of main before the write of the count, a member call, an assignment
+to anything but a local variable or errno, or any construct this script
+does not know. The checks are the assertions from check's call to the
+count, the fault assertions those between read_interval and check. Only
+declarations from files of SOURCE_DIR count (the AST's locations tell), so
+a macro or a redefinition counts exactly as it compiles. ACSL, which clang
+does not read, is read from the contracts that stand above the declarations
+of interval.hpp that the AST locates, by a small reader of its own.
 
-proof/include comes first on the include path, where assert(c) becomes a
-call of a marker (proof/assert_noreturn.cpp holds the real <cassert> to
-what the marker is taken to mean: a false condition ends the run), or of a
-second marker, which is refused, where NDEBUG is still defined.
-
-Cost: one clang run, a dozen z3 queries and a few hundred simplifications,
-under a second of one core. Checked by proof/checks_test.py, which puts
-faults and harmless edits into copies of src/. Needs clang and python3-z3
-(Debian's /usr/bin/python3).
+Cost: one clang run, a few dozen z3 queries and a few hundred
+simplifications for each data model, about a second of one core. Checked by
+proof/checks_test.py, which puts faults and harmless edits into copies of
+src/ and of the two README files. Needs clang and python3-z3 (Debian's
+/usr/bin/python3).
 
 usage: checks.py SOURCE_DIR   proves the claims on the sources in SOURCE_DIR
        checks.py --claims     prints the claims, one a line
+       checks.py --calls      prints the list of calls, one a line
 exit status: 0 proven, 1 a claim not proven, 3 the sources refused, 2 an error
 """
 import json
@@ -53,74 +58,154 @@ import subprocess
 import sys
 
 PROOF = os.path.dirname(os.path.abspath(__file__))
+# README.md's table of refusals, whose column "condition in the report" the
+# assertions' texts must be, row by row.
+REFUSALS = os.path.join(os.path.dirname(PROOF), "README.md")
+REFUSALS_SECTION = "## What is refused"
+REFUSALS_COLUMN = "condition in the report"
+# This page quotes CALLS, in its section of that name.
+CALLS_QUOTE = os.path.join(PROOF, "README.md")
+CALLS_SECTION = "## The calls of main"
 # A release build's flags.
 FLAGS = ["-std=c++17", "-DNDEBUG", "-O2"]
-ASSERT = "__ratspan_proof_assert__"
-ASSERT_OFF = "__ratspan_proof_assertion_compiled_out__"
 
 # The bounds the checks must test, written here and not read from the
 # source: a changed `inf` must show as a failed claim.
 BOUND = 10**9
 MEMBERS = {"a": "int", "b": "int", "c": "int", "d": "int", "open": "char", "close": "char"}
-# Bits and signedness of the integer types of x86-64 Linux, where clang reads
-# the program; char is signed or not, which the proof leaves open.
+# Bits and signedness of the integer types that are as wide on every target;
+# char is signed or not, which the proof leaves open.
 INTEGERS = {"bool": (1, False), "char": (8, None), "signed char": (8, True),
             "unsigned char": (8, False), "short": (16, True), "unsigned short": (16, False),
-            "int": (32, True), "unsigned int": (32, False), "long": (64, True),
-            "unsigned long": (64, False), "long long": (64, True),
+            "int": (32, True), "unsigned int": (32, False), "long long": (64, True),
             "unsigned long long": (64, False)}
+# The data models the tool is built for, by the bits of long and of a
+# pointer (size_t and ptrdiff_t): x86-64 Linux, 64-bit Windows, i686. clang
+# reads the program for the first; the claims are proven for each.
+MODELS = {"LP64": (64, 64), "LLP64": (32, 64), "ILP32": (32, 32)}
+# Library types named apart from long: those of pointer width, and those of
+# 64 bits everywhere. Any other name for long or unsigned long (a POSIX
+# __dev_t, rlim_t) may be as wide as long, or 64 bits, depending on the
+# target and its flags: it may be compared and set from a small constant,
+# but no arithmetic or conversion of it is read.
+POINTER_WIDE = {"size_t": "size_t", "ssize_t": "ptrdiff_t", "ptrdiff_t": "ptrdiff_t",
+                "intptr_t": "ptrdiff_t", "uintptr_t": "size_t"}
+SIXTY_FOUR = {"int64_t": "long long", "uint64_t": "unsigned long long"}
 ESCAPES = {"n": 10, "t": 9, "v": 11, "f": 12, "r": 13, "0": 0, "\\": 92, "'": 39, '"': 34}
 
-# What main may call before the count: none of these writes to ratspan.out.
-# perror writes to standard error only, as the assertion report does;
-# __errno_location is glibc's errno. read_interval writes only the line and
-# the record, as its contract says, and is known by its declaration in
-# interval.hpp; a function defined in the source folder is followed into its
-# body instead.
-WRITE_NOTHING = {"freopen", "fgets", "ferror", "perror", "__errno_location", "fileno", "fstat",
-                 "stat", "setrlimit", "_set_abort_behavior", "equivalent"}
+# The C libraries' functions that report a failed assertion and abort, as
+# their <assert.h> expands assert(e): glibc's, macOS's, MinGW's, the Windows
+# runtime's, Bionic's. A call of one is an assertion only where it is spelled
+# in the macro of an assert.h or <cassert>, and, unless the library is known
+# not to mark it, where it is declared noreturn.
+ASSERT_FAILURES = ("__assert_fail", "__assert_rtn", "_assert", "_wassert", "__assert2")
+UNMARKED_FAILURES = ("_assert", "_wassert")
+ASSERT_HEADERS = ("assert.h", "cassert")
+
+# Every call that main and the functions it calls may make, apart from the
+# functions of the source folder, which are followed into: the function,
+# the arguments it may take, when it may be called, and what it does. Each
+# argument is one of ARGUMENTS; "once" is once in the whole run, counted
+# along both sides of every if. The list is quoted in proof/README.md
+# (CALLS_SECTION), word for word, and a call that matches no entry is
+# refused. Only the freopen of ratspan.out, printf and fclose touch standard
+# output, so that nothing but the count's line is written to ratspan.out;
+# nothing writes to standard input.
+CALLS = [
+    ("setrlimit", ["RLIMIT_CORE", "&{0, 0}"], "before read_interval",
+     "no core file where a refusal aborts"),
+    ("freopen", ['"ratspan.in"', '"rt"', "stdin"], "once, before read_interval",
+     "standard input read from ratspan.in, for reading only"),
+    ("freopen", ['"ratspan.out"', '"wt"', "stdout"], "once, before read_interval",
+     "standard output written to ratspan.out, from its start"),
+    ("__errno_location", [], "", "errno, as glibc names it"),
+    ("fileno", ["stdin"], "", "the descriptor of ratspan.in"),
+    ("fstat", ["fileno(stdin)", "&a local record"], "before read_interval",
+     "what ratspan.in is, into the record"),
+    ("stat", ['"ratspan.out"', "&a local record"], "before read_interval",
+     "what the name ratspan.out leads to, into the record"),
+    ("perror", ["a string literal"], "", "the system's reason, to standard error"),
+    ("fgets", ["line", "200", "stdin"], "once, before read_interval",
+     "the first line of ratspan.in, into the line"),
+    ("ferror", ["stdin"], "", "whether reading ratspan.in failed"),
+    ("read_interval", ["line", "&interval"], "once", "by its contract in interval.hpp"),
+    ("count_integers", ["&interval"], "once", "by its contract in interval.hpp"),
+    ("printf", ['"%d\\n"', "the count"], "once, after count_integers",
+     "the count's line, to ratspan.out"),
+    ("ferror", ["stdout"], "after count_integers", "whether writing ratspan.out failed"),
+    ("fclose", ["stdout"], "once, after count_integers", "ratspan.out written out and closed"),
+    ("__assert_fail", ["a string literal", "a string literal", "any", "a string literal"], "",
+     "a failed assertion: its report to standard error, and abort"),
+]
+# The arguments of CALLS: what each means is in Run.matches.
+ARGUMENTS = ("RLIMIT_CORE", "&{0, 0}", '"ratspan.in"', '"rt"', '"ratspan.out"', '"wt"', "stdin",
+             "stdout", "fileno(stdin)", "&a local record", "a string literal", "line", "200",
+             "&interval", '"%d\\n"', "the count", "any")
+# Calls that have the library run code later, outside main's order: none may
+# stand anywhere in the source folder.
+REGISTRATIONS = ("atexit", "at_quick_exit", "on_exit", "__cxa_atexit", "signal", "sigaction",
+                 "bsd_signal", "sigset", "set_terminate", "set_unexpected", "set_new_handler")
 STREAMS = ("stdin", "stdout", "stderr")
 
-# The claims, in the order they are proven; the output names each by its text.
-# "The checks" are the assertions from check's call up to the count.
+
+def call_text(entry):
+    name, arguments, when, what = entry
+    return f"{name}({', '.join(arguments)}){', ' + when if when else ''}: {what}"
+
+
+# The claims, in the order they are proven; the output names each by its
+# text, and tells whether z3 proved it or the script checked it. "The
+# checks" are the assertions from check's call up to the count. Each z3
+# claim is proven under every data model of MODELS.
 CLAIMS = [
-    ("range", "range: the checks let an interval through only when 1 <= b, d <= 10^9 and "
+    ("range", "z3", "range: the checks let an interval through only when 1 <= b, d <= 10^9 and "
      "|a|, |c| <= 10^9"),
-    ("order", "order: the checks let an interval with b, d >= 1 through only when "
+    ("order", "z3", "order: the checks let an interval with b, d >= 1 through only when "
      "a/b <= c/d"),
-    ("brackets", "brackets: the checks let an interval through only when open is ( or [ and "
-     "close is ) or ]"),
-    ("complete", "complete: the checks let through every interval within those bounds, in "
+    ("brackets", "z3", "brackets: the checks let an interval through only when open is ( or [ "
+     "and close is ) or ]"),
+    ("complete", "z3", "complete: the checks let through every interval within those bounds, in "
      "order and with brackets"),
-    ("precondition", "precondition: the checks let an interval through only when the "
+    ("precondition", "z3", "precondition: the checks let an interval through only when the "
      "precondition of count_integers in interval.hpp holds"),
-    ("overflow", "overflow: no operation on main's path up to the count, check's included, "
-     "overflows its type or divides by zero, for all 32-bit a, b, c, d and every char value "
-     "of open and close, signed or unsigned"),
-    ("faults", "faults: main's fault assertions let the reader's result through exactly when "
-     "it is the fault that read_interval's in_notation clause names, for each value of Fault"),
-    ("texts", "texts: each other fault fails one fault assertion only, and each fault "
-     "assertion has a text of its own"),
-    ("read", "read: main calls read_interval only when fgets has read a line into the "
+    ("overflow", "z3", "overflow: no operation on main's path, check's included, overflows its "
+     "type or divides by zero, for all 32-bit a, b, c, d and every char value of open and "
+     "close, signed or unsigned, with the integer widths of LP64, LLP64 and ILP32 alike"),
+    ("faults", "z3", "faults: main's fault assertions let the reader's result through exactly "
+     "when it is the fault that read_interval's in_notation clause names, for each value of "
+     "Fault"),
+    ("texts", "z3", "texts: each other fault fails one fault assertion only, the one whose "
+     "condition text names it (fault != NAME && ...), and the condition texts of main's "
+     "assertions, in the order it runs them, are the column \"condition in the report\" of "
+     "README.md's \"What is refused\", row by row"),
+    ("read", "z3", "read: main calls read_interval only when fgets has read a line into the "
      "char[200] it hands the reader"),
-    ("reason", "reason: when fgets fails with an error, perror tells the system's reason "
+    ("reason", "z3", "reason: when fgets fails with an error, perror tells the system's reason "
      "before an assertion ends the run"),
-    ("reach", "reach: some run of main reaches the count, with the reader's result the fault "
-     "of a line in the notation and the interval [0,1]"),
-    ("main", "main's order: fgets(line, 200, stdin) into a char[200] and nothing else into "
-     "it, read_interval, every fault assertion, check, count_integers, the write of the "
-     "count, each on every path; before the count, main and the functions it calls call "
-     "only functions that write nothing to ratspan.out, and main does not return"),
+    ("reach", "z3", "reach: some run of main reaches the count, with the reader's result the "
+     "fault of a line in the notation and the interval [0,1]"),
+    ("same_file", "z3", "same_file: same_file(first, second) returns exactly "
+     "first.st_dev == second.st_dev && first.st_ino == second.st_ino"),
+    ("same file", "z3", "same file: main opens ratspan.out exactly when no assertion has failed "
+     "and ratspan.out is not the open ratspan.in: ratspan.in did not open, or fstat of it or "
+     "stat of ratspan.out fails, or their st_dev or st_ino differ"),
+    ("main", "checked", "main's order: fgets(line, 200, stdin) into a char[200] and nothing else "
+     "into it, read_interval, every fault assertion, check, count_integers, the write of the "
+     "count, each on every path; main returns only after the write, and never loops or jumps"),
+    ("calls", "checked", "calls: every call that main and the functions it calls make is one of "
+     "the list quoted in proof/README.md, \"The calls of main\", with the arguments and at the "
+     "times that it gives: ratspan.in opened once, for reading, ratspan.out once, for writing "
+     "from its start, and nothing but the count's line written to it"),
+    ("alone", "checked", "alone: nothing runs before or after main: every variable of static "
+     "storage in the source folder is an integer constant, no function carries a constructor "
+     "or destructor attribute, and nothing registers a handler (atexit, at_quick_exit, signal, "
+     "set_terminate and the like)"),
 ]
-CLAIM = dict(CLAIMS)
+CLAIM = {key: text for key, _, text in CLAIMS}
 
 
 class Refused(Exception):
     pass
-
-
-class Written(Exception):
-    """main has written the count: the run need not go further."""
 
 
 class Tree:
@@ -134,7 +219,8 @@ class Tree:
         self.folder = os.path.realpath(sources) + os.sep
         self.declarations, self.relative = {}, {}
         self.file, self.line, self.by_name = None, None, None
-        command = ["clang++", *FLAGS, "-I", os.path.join(PROOF, "include"), "-I", sources,
+        self.suspects = []
+        command = ["clang++", *FLAGS, "-I", sources,
                    "-Xclang", "-ast-dump=json", "-fsyntax-only",
                    os.path.join(sources, "ratspan_qx.cpp")]
         try:
@@ -143,7 +229,7 @@ class Tree:
             raise OSError("clang++ is missing (Debian's clang)") from None
         if result.returncode != 0:
             raise Refused(f"clang does not compile the sources:\n{result.stderr}")
-        json.loads(result.stdout, object_pairs_hook=self.node)
+        self.root = json.loads(result.stdout, object_pairs_hook=self.node)
         self.canonical = {}
         self.definitions = {}
         for node in self.declarations.values():
@@ -162,6 +248,10 @@ class Tree:
             self.line = node.setdefault("line", self.line)
         elif "loc" in node and node.get("kind", "").endswith("Decl"):
             self.declarations[node["id"]] = node
+        elif node.get("kind") in ("ConstructorAttr", "DestructorAttr", "InitPriorityAttr") or \
+                node.get("kind") == "DeclRefExpr" and \
+                node["referencedDecl"].get("name") in REGISTRATIONS:
+            self.suspects.append(node)
         return node
 
     def first(self, identity):
@@ -196,6 +286,11 @@ class Tree:
                 else None
         return self.relative[file]
 
+    def spelled_in_assert(self, node):
+        """Whether a node's text is spelled in the C library's assert macro."""
+        location = node.get("range", {}).get("begin", {}).get("spellingLoc", {})
+        return os.path.basename(location.get("file") or "") in ASSERT_HEADERS
+
     def where(self, node):
         location = self.location(node, "range") or self.location(node)
         name = self.source(node) or location.get("file")
@@ -218,10 +313,20 @@ class Tree:
 
 def kind_of(node, enums):
     """The integer type of an expression or declaration, as a key of
-    INTEGERS or `enum NAME`; None for any other type."""
+    INTEGERS, long, unsigned long, size_t, ptrdiff_t, `enum NAME`, or
+    `long named NAME` (or unsigned) for a library's other name of long, whose
+    width this script does not know; None for any other type."""
     type_ = node["type"]
     words = type_.get("desugaredQualType", type_["qualType"]).split()
     name = " ".join(word for word in words if word not in ("const", "volatile"))
+    if name in ("long", "unsigned long"):
+        written = " ".join(word for word in type_["qualType"].split()
+                           if word not in ("const", "volatile")).split("::")[-1]
+        if written in POINTER_WIDE:
+            return POINTER_WIDE[written]
+        if written in SIXTY_FOUR:
+            return SIXTY_FOUR[written]
+        return name if written == name else f"{name} named {written}"
     if name in INTEGERS:
         return name
     name = name[5:] if name.startswith("enum ") else name
@@ -258,9 +363,10 @@ class Storage:
     (an array, a record the library fills) or not yet set; writers are the
     library calls handed a pointer to it through which they may write it."""
 
-    def __init__(self, name, type_, content=None, local=False):
+    def __init__(self, name, type_, content=None, local=False, text=None):
         self.name, self.type, self.content, self.local = name, type_, content, local
         self.writers = []
+        self.text = text  # a string literal's characters
 
 
 class Place:
@@ -278,15 +384,27 @@ class Record:
         self.fields = fields
 
 
+class Fields:
+    """The value of a record other than the interval: a library's record,
+    whose members are unknowns named after it, one per member, or a record
+    built from braces, whose values are listed."""
+
+    def __init__(self, name, values=None):
+        self.name, self.values, self.members = name, values, {}
+
+
 class Frame:
     def __init__(self, name):
         self.name, self.returned, self.result = name, z3.BoolVal(False), None
 
 
 class Assertion:
-    def __init__(self, phase, guard, condition, passed, texts, where):
-        self.phase, self.guard, self.condition = phase, guard, condition
-        self.passed, self.texts, self.where = passed, texts, where
+    """A failed assertion's call: it ends the run where guard holds, with
+    text as the report's condition."""
+
+    def __init__(self, phase, guard, passed, text, where):
+        self.phase, self.guard, self.condition = phase, guard, z3.BoolVal(False)
+        self.passed, self.text, self.where = passed, text, where
 
 
 def truth(value):
@@ -315,14 +433,12 @@ def merge(condition, first, second):
     raise Refused("two values of different shapes meet after a condition")
 
 
-def mentions(term, symbol):
-    return term.eq(symbol) or any(mentions(child, symbol) for child in term.children())
-
-
-def string_texts(node):
-    if node.get("kind") == "StringLiteral":
-        return [node["value"][1:-1]]
-    return [text for child in node.get("inner", []) for text in string_texts(child)]
+def literal_text(value):
+    """The characters of a string literal as clang writes it: quoted, with
+    an optional prefix and C's escapes."""
+    body = value[value.index('"') + 1:-1]
+    return re.sub(r"\\(.)", lambda match: chr(ESCAPES[match.group(1)])
+                  if match.group(1) in ESCAPES else match.group(1), body)
 
 
 class Program:
@@ -330,8 +446,8 @@ class Program:
     Fault's enumerators, the constants, and the two declarations of
     interval.hpp whose contracts are read."""
 
-    def __init__(self, tree):
-        self.tree = tree
+    def __init__(self, tree, model):
+        self.tree, self.model = tree, model
         self.enums = {node["name"] for node in tree.declarations.values()
                       if node["kind"] == "EnumDecl" and node.get("name")}
         self.enumerators, self.constants, self.faults = {}, {}, {}
@@ -379,6 +495,18 @@ class Program:
                 raise Refused(f"Fault's {' and '.join(same)} have the same value, {value}")
         return values
 
+    def integer(self, kind):
+        """The bits and signedness of an integer type in this data model, or
+        None for a type whose width this script does not know."""
+        if kind in INTEGERS:
+            return INTEGERS[kind]
+        long_bits, pointer_bits = MODELS[self.model]
+        if kind in ("long", "unsigned long"):
+            return long_bits, kind == "long"
+        if kind in ("size_t", "ptrdiff_t"):
+            return pointer_bits, kind == "ptrdiff_t"
+        return None
+
     def bounds(self, kind):
         if kind.startswith("enum "):
             values = self.faults.values() if kind == "enum Fault" and self.faults else \
@@ -386,7 +514,9 @@ class Program:
             return min(values), max(values)
         if kind == "char":
             return -128, 255  # both signednesses at once
-        bits, signed = INTEGERS[kind]
+        if self.integer(kind) is None:  # 64 bits at most, on any target
+            return (0, 2**64 - 1) if kind.startswith("unsigned ") else (-2**63, 2**63 - 1)
+        bits, signed = self.integer(kind)
         return (-2**(bits - 1), 2**(bits - 1) - 1) if signed else (0, 2**bits - 1)
 
     def within(self, term, kind):
@@ -436,6 +566,11 @@ class Run:
         self.count_value = z3.Int("count")
         self.reader_passed = self.count_passed = self.read_null = self.stdin_error = None
         self.read_at = None
+        # The entries of CALLS called so far, fileno(stdin)'s results, what
+        # freopen returned for each name and under which conditions it was
+        # called, fstat's and stat's results and records.
+        self.called, self.descriptors, self.opened, self.examined = set(), [], {}, {}
+        self.written = False
 
     def refuse(self, node, text):
         raise Refused(f"{self.tree.where(node)}: {text}")
@@ -474,15 +609,28 @@ class Run:
         elif kind == "NullStmt":
             pass
         elif "valueCategory" in node:
+            self.compiled_out(node)
             self.value(node)
         else:
             self.refuse(node, f"a {kind} on main's path, which this script does not follow")
+
+    def compiled_out(self, node):
+        """Refuses an assertion that NDEBUG has compiled out: a statement that
+        the assert macro spells as the cast of 0 to void."""
+        while node["kind"] == "ParenExpr":
+            node = node["inner"][0]
+        if node.get("castKind") == "ToVoid" and self.tree.spelled_in_assert(node) and \
+                node["inner"][0]["kind"] == "IntegerLiteral":
+            self.refuse(node, "NDEBUG is defined where <cassert> is included: the checks are "
+                        "compiled out of a release build")
 
     def declare(self, node):
         kind = node["kind"]
         if kind in ("StaticAssertDecl", "TypedefDecl", "TypeAliasDecl", "UsingDecl",
                     "UsingDirectiveDecl"):
             return
+        if kind == "VarDecl" and node.get("storageClass") == "static":
+            return  # an integer constant, as alone() has found, read where it is named
         if kind not in ("VarDecl", "DecompositionDecl") or node.get("storageClass"):
             self.refuse(node, f"a {node.get('storageClass', '')} {kind} on main's path, which "
                         "this script does not follow")
@@ -515,7 +663,7 @@ class Run:
 
     def return_statement(self, node):
         frame = self.frames[-1]
-        if len(self.frames) == 1:
+        if len(self.frames) == 1 and not self.written:
             self.refuse(node, "main may return before it writes the count")
         value = self.rvalue(node["inner"][0]) if node.get("inner") else None
         frame.result = value if frame.result is None else merge(self.path, value, frame.result)
@@ -545,6 +693,14 @@ class Run:
             kind = kind_of(node, self.program.enums)
             if kind is None:
                 self.refuse(node, f"reads the member {place.member}, which is no integer")
+            if isinstance(content, Fields) and content.values is None:
+                # One unknown per member of a library's record, so that two
+                # reads of it agree.
+                if place.member not in content.members:
+                    term = z3.Int(f"{content.name}.{place.member}")
+                    self.facts.append(self.program.within(term, kind))
+                    content.members[place.member] = Num(term, kind)
+                return content.members[place.member]
             return self.unknown(kind, place.member)
         if place is self.errno:
             return self.unknown("int", "errno")
@@ -569,7 +725,9 @@ class Run:
         if kind in ("CXXNullPtrLiteralExpr", "GNUNullExpr"):
             return Pointer(z3.BoolVal(True))
         if kind == "StringLiteral":
-            return Storage("a string literal", plain_type(node))
+            return Storage("a string literal", plain_type(node), text=literal_text(node["value"]))
+        if kind == "PredefinedExpr":  # __func__ and the like: a string literal
+            return self.value(inner[0])
         if kind == "DeclRefExpr":
             return self.reference(node)
         if kind == "MemberExpr":
@@ -586,14 +744,16 @@ class Run:
         if kind in ("CallExpr", "CXXOperatorCallExpr"):
             return self.call(node)
         if kind == "UnaryExprOrTypeTraitExpr" and node["name"] == "sizeof":
-            return Num(z3.IntVal(self.size(node)), self.kind(node))
+            return Num(z3.IntVal(self.size(node)), "size_t")
         if kind == "MaterializeTemporaryExpr":
             return Storage("a temporary", plain_type(node), self.rvalue(inner[0]))
         if kind == "CXXConstructExpr":
             return self.construct(node)
         if kind == "InitListExpr":
             values = [self.copy(self.value(child), child) for child in inner]
-            return values[0] if self.kind(node) and len(values) == 1 else None
+            if self.kind(node):
+                return values[0] if len(values) == 1 else None
+            return Fields("a record built from braces", values)
         if kind in ("ImplicitValueInitExpr", "CXXScalarValueInitExpr"):
             scalar = kind_of(node, self.program.enums)
             return self.convert(Num(z3.IntVal(0), "int"), scalar, node) if scalar else None
@@ -611,8 +771,9 @@ class Run:
         if element in ("char", "signed char", "unsigned char") and count.endswith("]") and \
                 count[:-1].isdigit():
             return int(count[:-1])
-        if name in INTEGERS and name != "bool":
-            return INTEGERS[name][0] // 8
+        kind = kind_of({"type": type_}, ())
+        if kind and kind != "bool" and self.program.integer(kind):
+            return self.program.integer(kind)[0] // 8
         self.refuse(node, f"sizeof of {name}, which this script does not read")
 
     def reference(self, node):
@@ -698,10 +859,20 @@ class Run:
             return Num(truth(value), "bool")
         term = integer(value)
         low, high = self.program.bounds(value.kind)
+        constant = z3.simplify(term)
+        if z3.is_int_value(constant):
+            low = high = constant.as_long()
+        if self.program.integer(kind) is None:
+            # Exact where the value fits the type at 32 bits, its least width.
+            if (0 <= low and high < 2**32) if kind.startswith("unsigned ") else \
+                    (-2**31 <= low and high < 2**31):
+                return Num(term, kind)
+            self.refuse(node, f"a conversion to {node['type']['qualType']}, whose width differs "
+                        "among the data models, of a value that may not fit 32 bits")
         target_low, target_high = self.program.bounds(kind)
         if target_low <= low and high <= target_high:
             return Num(term, kind)
-        bits, signed = INTEGERS[kind]
+        bits, signed = self.program.integer(kind)
         wrapped = term % 2**bits
         negative = z3.If(wrapped >= 2**(bits - 1), wrapped - 2**bits, wrapped)
         if signed is None:
@@ -711,7 +882,9 @@ class Run:
     def fit(self, exact, kind, what, node):
         """The result of an operation of type kind: an error where a signed
         one does not fit, wrapped for an unsigned one."""
-        bits, signed = INTEGERS[kind]
+        if self.program.integer(kind) is None:
+            self.refuse(node, f"{what} on {kind}, whose width differs among the data models")
+        bits, signed = self.program.integer(kind)
         if not signed:
             return Num(exact % 2**bits, kind)
         self.obligation(self.program.within(exact, kind), f"{what} overflows {kind}", node)
@@ -719,6 +892,8 @@ class Run:
 
     def unary(self, node):
         operator, operand = node["opcode"], node["inner"][0]
+        if operator == "__extension__":  # a GNU marker, with no effect
+            return self.value(operand)
         if operator == "&":
             place = self.value(operand)
             if not isinstance(place, Storage):
@@ -843,18 +1018,13 @@ class Run:
             self.refuse(node, "a call in a constant expression")
         name, arguments = function["name"], node["inner"][1:]
         definition = self.tree.definition(function["id"])
-        if name == ASSERT_OFF:
-            self.refuse(node, "NDEBUG is defined where <cassert> is included: the checks are "
-                        "compiled out of a release build")
-        if name == ASSERT and definition is None:
-            self.assertion(truth(self.rvalue(arguments[0])), node, arguments[0])
-            return None
         values = [self.value(argument) for argument in arguments]
         declared = self.tree.declared_in(function["id"])
         if name in ("read_interval", "count_integers"):
             if definition is not None or declared != "interval.hpp":
                 self.refuse(node, f"this {name} is not the one that interval.hpp declares and "
                             "interval.cpp defines")
+            self.listed(name, node, arguments, values)
             if name == "read_interval":
                 return self.reader(values, node)
             return self.count(values, node)
@@ -865,7 +1035,91 @@ class Run:
         if declared:
             self.refuse(node, f"{name} is declared in {declared} but defined in no file that "
                         "this script reads")
+        self.listed(name, node, arguments, values)
+        if name in ASSERT_FAILURES:
+            return self.failure(function, node, values)
         return self.library(name, node, arguments, values)
+
+    def listed(self, name, node, arguments, values):
+        """Refuses a call that matches no entry of CALLS, or one called more
+        often or at another time than its entry allows."""
+        caller = self.frames[-1].name
+        entries = [index for index, entry in enumerate(CALLS) if entry[0] == name]
+        if not entries:
+            self.refuse(node, f"{caller} calls {name}, which is not on the list of calls (CALLS)")
+        for index in entries:
+            _, wanted, when, _ = CALLS[index]
+            if len(wanted) == len(values) and all(
+                    self.matches(argument, child, value)
+                    for argument, child, value in zip(wanted, arguments, values)):
+                break
+        else:
+            allowed = " or ".join(f"{name}({', '.join(CALLS[i][1])})" for i in entries)
+            self.refuse(node, f"{caller} calls {name} with arguments that the list of calls does "
+                        f"not allow, which allows {allowed}")
+        if "before read_interval" in when and self.phase != "before the reader" or \
+                "after count_integers" in when and self.phase != "counted":
+            self.refuse(node, f"{caller} calls {call_text(CALLS[index]).split(':')[0]} at another "
+                        "time than the list of calls allows")
+        if "once" in when.split(", "):
+            if index in self.called:
+                self.refuse(node, f"{caller} calls {name} a second time, which the list of calls "
+                            "allows once")
+            self.called.add(index)
+
+    def matches(self, argument, node, value):
+        """Whether a call's argument is what ARGUMENTS' argument means."""
+        while node["kind"] in ("ImplicitCastExpr", "ParenExpr"):
+            node = node["inner"][0]
+        target = value.target if isinstance(value, Pointer) and \
+            z3.is_false(z3.simplify(value.null)) else None
+        if argument == "RLIMIT_CORE":
+            return node["kind"] == "DeclRefExpr" and \
+                node["referencedDecl"].get("name") == "RLIMIT_CORE"
+        if argument == "&{0, 0}":
+            fields = target.content if target else None
+            return isinstance(fields, Fields) and fields.values is not None and \
+                len(fields.values) == 2 and all(
+                    isinstance(v, Num) and z3.is_true(z3.simplify(integer(v) == 0))
+                    for v in fields.values)
+        if argument.startswith('"'):
+            return target is not None and target.text == literal_text(argument)
+        if argument in STREAMS:
+            return target is self.streams[argument]
+        if argument == "fileno(stdin)":
+            return isinstance(value, Num) and any(value.term.eq(descriptor)
+                                                  for descriptor in self.descriptors)
+        if argument == "&a local record":
+            return target is not None and target.local and target.content is not self.record \
+                and isinstance(target.content, (Fields, type(None))) and \
+                "[" not in target.type and target.type != "Interval"
+        if argument == "a string literal":
+            return target is not None and target.text is not None
+        if argument == "line":
+            return target is not None and target.type == "char[200]"
+        if argument == "200":
+            return isinstance(value, Num) and z3.is_true(z3.simplify(integer(value) == 200))
+        if argument == "&interval":
+            return target is not None and target.type == "Interval"
+        if argument == "the count":
+            return isinstance(value, Num) and z3.is_true(
+                z3.simplify(integer(value) == self.count_value))
+        return argument == "any"
+
+    def failure(self, function, node, values):
+        """A call of the C library's report of a failed assertion, as its
+        assert macro spells it: the run ends here."""
+        noreturn = "__attribute__((noreturn))" in function["type"]["qualType"] or any(
+            child.get("kind") in ("NoReturnAttr", "CXX11NoReturnAttr", "C11NoReturnAttr")
+            for child in self.tree.declarations.get(function["id"], {}).get("inner", []))
+        if not self.tree.spelled_in_assert(node) or not noreturn and \
+                function["name"] not in UNMARKED_FAILURES:
+            self.refuse(node, f"{function['name']} is called other than by <cassert>'s assert, "
+                        "or is not declared noreturn")
+        self.assertions.append(Assertion(self.phase, self.path, self.passed, values[0].target.text,
+                                         self.tree.where(node)))
+        self.passed = z3.And(self.passed, z3.Not(self.path))
+        return None
 
     def function(self, definition, values, node):
         name = definition["name"]
@@ -899,11 +1153,6 @@ class Run:
     def key(self, what, node):
         if not z3.is_true(z3.simplify(self.path)):
             self.refuse(node, f"main runs {what} on some paths only")
-
-    def assertion(self, condition, node, argument):
-        self.assertions.append(Assertion(self.phase, self.path, condition, self.passed,
-                                         string_texts(argument), self.tree.where(node)))
-        self.passed = z3.And(self.passed, z3.Implies(self.path, condition))
 
     def reader(self, values, node):
         if self.phase != "before the reader":
@@ -959,21 +1208,9 @@ class Run:
         return Num(self.count_value, "int")
 
     def library(self, name, node, arguments, values):
-        caller = self.frames[-1].name
-        if name not in WRITE_NOTHING:
-            if self.phase != "counted":
-                self.refuse(node, f"{caller} calls {name} before the count, which may write to "
-                            "ratspan.out")
-            self.key("the write of the count", node)
-            if not any(isinstance(value, Num) and mentions(value.term, self.count_value)
-                       for value in values):
-                self.refuse(node, f"main's first call after the count that may write, {name}, "
-                            "is not handed the count")
-            raise Written()
+        """A call of CALLS, which listed() has let through: its effects on
+        what the run knows."""
         for argument, value in zip(arguments, values):
-            if isinstance(value, (Storage, Place)):
-                self.refuse(node, f"{name} is handed a reference, which this script does not "
-                            "follow")
             written = argument["type"]["qualType"]
             if isinstance(value, Pointer) and value.target is not None and \
                     written.endswith("*") and not written.startswith("const "):
@@ -989,6 +1226,9 @@ class Run:
         if name == "ferror" and self.stdin_error is not None and \
                 values[0].target is self.streams["stdin"]:
             return Num(self.stdin_error, "int")
+        if name == "printf":
+            self.key("the write of the count", node)
+            self.written = True
         type_ = node["type"]["qualType"]
         if type_ == "void":
             return None
@@ -996,32 +1236,37 @@ class Run:
             self.unknowns += 1
             result = Pointer(z3.Bool(f"{name} returns null#{self.unknowns}"))
             if name == "fgets":
-                if not isinstance(values[0], Pointer) or values[0].target is None or \
-                        not isinstance(values[2], Pointer):
-                    self.refuse(node, "fgets reads into something this script does not follow")
                 line = values[0].target
                 line.writers[-1] = ("fgets", values[1], values[2].target, result.null)
                 self.stdin_error = self.unknown("int", "ferror(stdin)").term
                 self.read_at = len(self.assertions)
                 result.target = line
+            if name == "freopen":
+                self.opened[values[0].target.text] = (result.null, self.path, self.passed)
             return result
         kind = self.kind(node)
         if kind is None:
             self.refuse(node, f"{name} returns a {type_}, which this script does not read")
-        return self.unknown(kind, name)
+        result = self.unknown(kind, name)
+        if name == "fileno":
+            self.descriptors.append(result.term)
+        if name in ("fstat", "stat"):
+            # The record is what the file system says, one unknown a member.
+            self.unknowns += 1
+            values[1].target.content = Fields(f"{name}'s record#{self.unknowns}")
+            self.examined[name] = (result.term, values[1].target.content)
+        return result
 
     def main(self):
         found = [node for node in self.tree.in_sources("FunctionDecl", "main")
                  if self.tree.definition(node["id"]) is node]
         if len(found) != 1:
             raise Refused(f"{len(found)} definitions of main")
-        try:
-            self.function(found[0], [], found[0])
-        except Written:
-            return
-        missing = {"before the reader": "read_interval", "faults": "check",
-                   "checked": "count_integers"}.get(self.phase, "the write of the count")
-        raise Refused(f"main ends without calling {missing}")
+        self.function(found[0], [], found[0])
+        if not self.written:
+            missing = {"before the reader": "read_interval", "faults": "check",
+                       "checked": "count_integers"}.get(self.phase, "the write of the count")
+            raise Refused(f"main ends without calling {missing}")
 
 
 ACSL_TOKEN = re.compile(r"""[\s@]+|//[^\n]*|(
@@ -1198,33 +1443,47 @@ def as_int(term):
     return z3.If(term, 1, 0) if z3.is_bool(term) else term
 
 
+# The goals already proven, by z3's id of the goal: a data model whose
+# terms are those of another asks z3 nothing more.
+PROVEN = {}
+
+
 def unproven(claim, assumptions, describe):
     """None when z3 proves the claim, else why not: describe tells a
     counterexample from the model. nlsat proves the nonlinear claims at once
     (a refutation over the reals holds over the integers too); where it does
     not, the SMT solver decides and gives a counterexample in integers."""
-    goal = [*assumptions, z3.Not(claim)]
+    goal = z3.And(*assumptions, z3.Not(claim))
+    if goal.get_id() in PROVEN:
+        return None
     fast = z3.Then("simplify", "qfnra-nlsat").solver()
     fast.set("timeout", 10000)
-    fast.add(*goal)
-    if fast.check() == z3.unsat:
-        return None
-    solver = z3.Then("simplify", "smt").solver()
-    solver.set("timeout", 60000)
-    solver.add(*goal)
-    result = solver.check()
-    if result == z3.unsat:
-        return None
-    if result == z3.sat:
-        return "counterexample: " + describe(solver.model())
-    return f"z3 gave up: {solver.reason_unknown()}"
+    fast.add(goal)
+    result = fast.check()
+    if result != z3.unsat:
+        solver = z3.Then("simplify", "smt").solver()
+        solver.set("timeout", 60000)
+        solver.add(goal)
+        result = solver.check()
+        if result == z3.sat:
+            return "counterexample: " + describe(solver.model())
+        if result != z3.unsat:
+            return f"z3 gave up: {solver.reason_unknown()}"
+    PROVEN[goal.get_id()] = goal
+    return None
+
+
+SATISFIABLE = {}
 
 
 def satisfiable(terms):
-    solver = z3.Solver()
-    solver.set("timeout", 60000)
-    solver.add(*terms)
-    return solver.check()
+    query = z3.And(*terms)
+    if query.get_id() not in SATISFIABLE:
+        solver = z3.Solver()
+        solver.set("timeout", 60000)
+        solver.add(query)
+        SATISFIABLE[query.get_id()] = (query, solver.check())
+    return SATISFIABLE[query.get_id()][1]
 
 
 def refusers(run, assertions, assumptions, values):
@@ -1233,8 +1492,7 @@ def refusers(run, assertions, assumptions, values):
     for name, number in values.items():
         found[name] = []
         for assertion in assertions:
-            fails = z3.simplify(z3.substitute(z3.And(assertion.guard, z3.Not(assertion.condition)),
-                                              (run.fault, z3.IntVal(number))))
+            fails = z3.simplify(z3.substitute(assertion.guard, (run.fault, z3.IntVal(number))))
             # A query z3 cannot settle counts as a failure.
             if z3.is_true(fails) or not z3.is_false(fails) and \
                     satisfiable([*assumptions, fails]) != z3.unsat:
@@ -1242,138 +1500,317 @@ def refusers(run, assertions, assumptions, values):
     return found
 
 
-def text_claim(run, values, accepted, assumptions):
-    """Why the fault assertions do not each refuse one fault with a text of
-    their own, or None."""
+def refusal_table():
+    """The column "condition in the report" of README.md's table of
+    refusals, row by row, as the report prints it."""
+    with open(REFUSALS, encoding="utf-8") as readme:
+        lines = readme.read().split("\n")
+    if lines.count(REFUSALS_SECTION) != 1:
+        raise Refused(f"{REFUSALS} has no one section \"{REFUSALS_SECTION}\"")
+    rows, column = [], None
+    for line in lines[lines.index(REFUSALS_SECTION) + 1:]:
+        if line.startswith("## "):
+            break
+        if not line.startswith("|"):
+            if column is not None:
+                break  # the table ends
+            continue
+        cells = [cell.strip() for cell in re.split(r"(?<!\\)\|", line)[1:-1]]
+        if column is None:
+            if REFUSALS_COLUMN not in cells:
+                raise Refused(f"the table of \"{REFUSALS_SECTION}\" has no column "
+                              f"\"{REFUSALS_COLUMN}\"")
+            column = cells.index(REFUSALS_COLUMN)
+        elif not set(line) <= set("|- "):
+            cell = cells[column]
+            if not (len(cell) > 2 and cell[0] == cell[-1] == "`"):
+                raise Refused(f"the table's condition `{cell}` is not written as code")
+            rows.append(cell[1:-1].replace("\\|", "|"))
+    return rows
+
+
+def text_claim(run, values, accepted, assumptions, rows):
+    """Why the fault assertions do not each refuse one fault, the one their
+    text names, or the assertions' texts are not the table's rows, or None."""
     faults = [assertion for assertion in run.assertions if assertion.phase == "faults"]
-    for assertion in faults:
-        if not "".join(assertion.texts):
-            return f"the fault assertion at {assertion.where} has no text"
-    texts = {}
-    for assertion in faults:
-        text = "".join(assertion.texts)
-        if text in texts:
-            return (f"the fault assertions at {texts[text]} and {assertion.where} have the same "
-                    f"text, \"{text}\"")
-        texts[text] = assertion.where
-    for name, found in refusers(run, faults, assumptions, values).items():
-        if name != accepted and len(found) > 1:
-            return (f"fault = {values[name]} ({name}) fails {len(found)} fault assertions, at "
-                    + " and ".join(assertion.where for assertion in found))
+    refused = refusers(run, faults, assumptions, values)
+    for name, found in refused.items():
+        if name != accepted and len(found) != 1:
+            return (f"fault {name} fails {len(found)} fault assertions"
+                    + "".join(f", at {assertion.where}" for assertion in found))
+    texts = [assertion.text for assertion in run.assertions]
+    for number, (text, row) in enumerate(zip(texts, rows)):
+        if text != row:
+            return (f"the assertion at {run.assertions[number].where} reports `{text}`, but "
+                    f"row {number + 1} of README.md's table says `{row}`")
+    if len(texts) != len(rows):
+        return f"main's run has {len(texts)} assertions, README.md's table {len(rows)} rows"
+    for name, found in refused.items():
+        if name == accepted:
+            continue
+        named = [row for row in rows if re.match(rf"\w+ != {name} &&", row)]
+        if len(named) != 1:
+            return f"README.md's table has {len(named)} rows `... != {name} && ...`, not one"
+        if found[0].text != named[0]:
+            return (f"fault {name} fails the assertion at {found[0].where}, which reports "
+                    f"`{found[0].text}`, not its row's `{named[0]}`")
     return None
 
 
-def prove(run, values, accepted, required):
-    """Proves each claim; prints it, or why it is not proven. Returns whether
-    all are proven."""
-    members = run.record.members
-    a, b, c, d, open_, close = (members[name].term for name in MEMBERS)
-    ranges = [run.program.within(members[name].term, kind) for name, kind in MEMBERS.items()]
-    checks = [assertion for assertion in run.assertions
-              if assertion.phase in ("checks", "checked")]
-    passes = z3.And([z3.Implies(assertion.guard, assertion.condition) for assertion in checks])
-    within = z3.And(1 <= b, b <= BOUND, 1 <= d, d <= BOUND,
-                    -BOUND <= a, a <= BOUND, -BOUND <= c, c <= BOUND)
-    rational = z3.ToReal(a) / z3.ToReal(b) <= z3.ToReal(c) / z3.ToReal(d)
-    brackets = z3.And(z3.Or(open_ == ord("("), open_ == ord("[")),
-                      z3.Or(close == ord(")"), close == ord("]")))
-    is_fault = z3.Or([run.fault == number for number in values.values()])
-    facts = ranges + run.facts + [is_fault]
+def same_file_claim(program):
+    """Why same_file does not return exactly whether its two records share
+    st_dev and st_ino, or None."""
+    found = [node for node in program.tree.in_sources("FunctionDecl", "same_file")
+             if program.tree.definition(node["id"]) is node]
+    if len(found) != 1:
+        raise Refused(f"{len(found)} definitions of same_file in the source folder")
+    run = Run(program)
+    run.frames.append(Frame("the claim"))
+    first, second = (Storage(name, "stat", Fields(name), local=True)
+                     for name in ("first", "second"))
+    result = run.function(found[0], [first, second], found[0])
+    if not isinstance(result, Num) or result.kind != "bool":
+        raise Refused("same_file returns no bool")
+    member = {name: z3.Int(name) for name in
+              ("first.st_dev", "second.st_dev", "first.st_ino", "second.st_ino")}
+    same = z3.And(member["first.st_dev"] == member["second.st_dev"],
+                  member["first.st_ino"] == member["second.st_ino"])
 
-    def interval(model):
-        text = ", ".join(f"{name} = {model.eval(members[name].term, model_completion=True)}"
-                         for name in MEMBERS)
-        signed = z3.is_true(model.eval(run.program.char_signed, model_completion=True))
-        return text + (", char signed" if signed else ", char unsigned")
+    def records(model):
+        return ", ".join(f"{name} = {model.eval(term, model_completion=True)}"
+                         for name, term in member.items())
+    return unproven(result.term == same, run.facts, records)
 
-    def overflow(model):
-        for guard, holds, what in run.obligations:
-            if z3.is_true(model.eval(z3.And(guard, z3.Not(holds)), model_completion=True)):
-                return f"{what}, with {interval(model)}"
-        return interval(model)
 
-    fault_assertions = [assertion for assertion in run.assertions if assertion.phase == "faults"]
-    let_through = z3.And([z3.Implies(assertion.guard, assertion.condition)
-                          for assertion in fault_assertions])
-    by_value = {number: name for name, number in values.items()}
+def same_file_use(run):
+    """Why main does not open ratspan.out exactly when no assertion failed
+    and it is not the open ratspan.in, or None."""
+    if "ratspan.in" not in run.opened or "ratspan.out" not in run.opened or \
+            set(run.examined) != {"fstat", "stat"}:
+        return "main does not open both files and examine both with fstat and stat"
+    input_null = run.opened["ratspan.in"][0]
+    _, path, passed = run.opened["ratspan.out"]
+    (input_status, input_record), (output_status, output_record) = \
+        run.examined["fstat"], run.examined["stat"]
+    member = {f"{record.name}.{name}": z3.Int(f"{record.name}.{name}")
+              for record in (input_record, output_record) for name in ("st_dev", "st_ino")}
+    same = z3.And(z3.Not(input_null), input_status == 0, output_status == 0,
+                  member[f"{input_record.name}.st_dev"] == member[f"{output_record.name}.st_dev"],
+                  member[f"{input_record.name}.st_ino"] == member[f"{output_record.name}.st_ino"])
 
-    def faults(model):
-        number = model.eval(run.fault, model_completion=True).as_long()
-        if number == values[accepted]:
-            return (f"fault = {number} ({accepted}) is refused, though the reader's contract "
-                    "says the line is in the notation")
-        return f"fault = {number} ({by_value[number]}) passes every assertion"
+    def why(model):
+        opens = z3.is_true(model.eval(z3.And(path, passed), model_completion=True))
+        return ("ratspan.out is opened though it is the open ratspan.in" if opens else
+                "ratspan.out is not opened though it is not ratspan.in")
+    return unproven(z3.And(path, passed) == z3.Not(same), run.facts, why)
 
-    def read(model):
-        return "fgets returns null and main still calls read_interval"
 
-    read_failed = z3.And(run.read_null, run.stdin_error != 0)
-    untold = []
-    for number, assertion in enumerate(run.assertions):
-        if assertion.phase == "before the reader" and number >= run.read_at:
-            told = z3.Or([guard for before, guard in run.tells if run.read_at <= before <= number])
-            untold.append((assertion, z3.Implies(z3.And(assertion.guard, assertion.passed,
-                                                        z3.Not(assertion.condition),
-                                                        read_failed), told)))
+def quoted_calls():
+    """Why proof/README.md's quote of CALLS differs from it, or None."""
+    with open(CALLS_QUOTE, encoding="utf-8") as readme:
+        lines = readme.read().split("\n")
+    if lines.count(CALLS_SECTION) != 1:
+        return f"{CALLS_QUOTE} has no one section \"{CALLS_SECTION}\" that quotes the calls"
+    blocks, block = [], None
+    for line in lines[lines.index(CALLS_SECTION) + 1:]:
+        if block is None and line.startswith("## "):
+            break
+        if block is None and line.startswith("```"):
+            block = []
+        elif block is not None and line.strip() == "```":
+            blocks.append(block)
+            block = None
+        elif block is not None:
+            block.append(line)
+    listed = [call_text(entry) for entry in CALLS]
+    if len(blocks) != 1:
+        return f"\"{CALLS_SECTION}\" quotes the calls in {len(blocks)} blocks, not one"
+    quoted = [line for line in blocks[0] if line.strip()]
+    for line in listed:
+        if line not in quoted:
+            return f"the call `{line}` is on the list but not quoted in \"{CALLS_SECTION}\""
+    for line in quoted:
+        if line not in listed:
+            return f"the call `{line}` is quoted in \"{CALLS_SECTION}\" but not on the list"
+    return None if quoted == listed else \
+        f"\"{CALLS_SECTION}\" quotes the calls in another order than the list"
 
-    def reason(model):
-        for assertion, holds in untold:
-            if z3.is_false(model.eval(holds, model_completion=True)):
-                return (f"the read fails with an error and the assertion at {assertion.where} "
-                        "ends the run before perror is called")
-        return "a failed read is not told"
 
-    reached = z3.And(run.count_passed, run.fault == values[accepted], a == 0, b == 1, c == 1,
-                     d == 1, open_ == ord("["), close == ord("]"))
-    why_not = {
-        "range": lambda: unproven(z3.Implies(passes, within), ranges, interval),
-        "order": lambda: unproven(z3.Implies(z3.And(passes, b >= 1, d >= 1), rational), ranges,
-                                  interval),
-        "brackets": lambda: unproven(z3.Implies(passes, brackets), ranges, interval),
-        "complete": lambda: unproven(z3.Implies(z3.And(within, rational, brackets), passes),
-                                     ranges, interval),
-        "precondition": lambda: unproven(z3.Implies(passes, required), ranges, interval),
-        "overflow": lambda: unproven(z3.And([z3.Implies(guard, holds)
-                                             for guard, holds, _ in run.obligations]),
-                                     facts, overflow),
-        "faults": lambda: unproven(let_through == (run.fault == values[accepted]),
-                                   [is_fault, *run.facts, run.reader_passed], faults),
-        "texts": lambda: text_claim(run, values, accepted,
-                                    [is_fault, *run.facts, run.reader_passed]),
-        "read": lambda: unproven(z3.Implies(run.reader_passed, z3.Not(run.read_null)),
-                                 run.facts, read),
-        "reason": lambda: unproven(z3.And([holds for _, holds in untold]), run.facts, reason),
-        "reach": lambda: None if satisfiable([*facts, reached]) == z3.sat else
-        "z3 finds no run that passes every assertion before the count",
-    }
+def alone(tree, program):
+    """Refuses what runs before or after main: a variable of static storage
+    that is not an integer constant (its initializer would run, or its
+    destructor), a constructor or destructor attribute, and a registration
+    of a handler, named anywhere in the source folder."""
+    for node in tree.suspects:
+        if tree.source(node):
+            what = node["kind"] if node["kind"].endswith("Attr") else \
+                f"{node['referencedDecl']['name']}, which has code run outside main's order"
+            raise Refused(f"{tree.where(node)}: the source folder names {what}")
+    static = []
+
+    def scope(node):
+        for child in node.get("inner", []):
+            if child.get("kind") in ("NamespaceDecl", "LinkageSpecDecl", "CXXRecordDecl",
+                                     "ClassTemplateDecl", "ExportDecl"):
+                scope(child)
+            elif child.get("kind") == "VarDecl":
+                static.append(child)
+    scope(tree.root)
+    static += [node for node in tree.declarations.values()
+               if node["kind"] == "VarDecl" and (node.get("storageClass") in ("static", "extern")
+                                                 or node.get("tls"))]
+    for node in static:
+        if tree.source(node):
+            try:
+                program.variable(node)
+            except Refused as refusal:
+                raise Refused(f"{refusal}: a variable of static storage must be an integer "
+                              "constant, so that nothing runs before or after main") from None
+
+
+def prove(runs, programs, values, accepted, required):
+    """Proves each claim under every data model; prints it, or why it is not
+    proven. Returns whether all are proven."""
+    rows = refusal_table()
+
+    def why_not(key, run, program):
+        members = run.record.members
+        a, b, c, d, open_, close = (members[name].term for name in MEMBERS)
+        ranges = [program.within(members[name].term, kind) for name, kind in MEMBERS.items()]
+        checks = [assertion for assertion in run.assertions
+                  if assertion.phase in ("checks", "checked")]
+        passes = z3.And([z3.Implies(assertion.guard, assertion.condition)
+                         for assertion in checks])
+        within = z3.And(1 <= b, b <= BOUND, 1 <= d, d <= BOUND,
+                        -BOUND <= a, a <= BOUND, -BOUND <= c, c <= BOUND)
+        rational = z3.ToReal(a) / z3.ToReal(b) <= z3.ToReal(c) / z3.ToReal(d)
+        brackets = z3.And(z3.Or(open_ == ord("("), open_ == ord("[")),
+                          z3.Or(close == ord(")"), close == ord("]")))
+        is_fault = z3.Or([run.fault == number for number in values.values()])
+        facts = ranges + run.facts + [is_fault]
+
+        def interval(model):
+            text = ", ".join(f"{name} = {model.eval(members[name].term, model_completion=True)}"
+                             for name in MEMBERS)
+            signed = z3.is_true(model.eval(program.char_signed, model_completion=True))
+            return text + (", char signed" if signed else ", char unsigned")
+
+        def overflow(model):
+            for guard, holds, what in run.obligations:
+                if z3.is_true(model.eval(z3.And(guard, z3.Not(holds)), model_completion=True)):
+                    return f"{what}, with {interval(model)}"
+            return interval(model)
+
+        fault_assertions = [assertion for assertion in run.assertions
+                            if assertion.phase == "faults"]
+        let_through = z3.And([z3.Implies(assertion.guard, assertion.condition)
+                              for assertion in fault_assertions])
+        by_value = {number: name for name, number in values.items()}
+
+        def faults(model):
+            number = model.eval(run.fault, model_completion=True).as_long()
+            if number == values[accepted]:
+                return (f"fault {accepted} is refused, though the reader's contract says the "
+                        "line is in the notation")
+            return f"fault {by_value[number]} passes every assertion"
+
+        def read(model):
+            return "fgets returns null and main still calls read_interval"
+
+        read_failed = z3.And(run.read_null, run.stdin_error != 0)
+        untold = []
+        for number, assertion in enumerate(run.assertions):
+            if assertion.phase == "before the reader" and number >= run.read_at:
+                told = z3.Or([guard for before, guard in run.tells
+                              if run.read_at <= before <= number])
+                untold.append((assertion, z3.Implies(z3.And(assertion.guard, assertion.passed,
+                                                            z3.Not(assertion.condition),
+                                                            read_failed), told)))
+
+        def reason(model):
+            for assertion, holds in untold:
+                if z3.is_false(model.eval(holds, model_completion=True)):
+                    return (f"the read fails with an error and the assertion at "
+                            f"{assertion.where} ends the run before perror is called")
+            return "a failed read is not told"
+
+        reached = z3.And(run.count_passed, run.fault == values[accepted], a == 0, b == 1,
+                         c == 1, d == 1, open_ == ord("["), close == ord("]"))
+        reader = [is_fault, *run.facts, run.reader_passed]
+        if key == "range":
+            return unproven(z3.Implies(passes, within), ranges, interval)
+        if key == "order":
+            return unproven(z3.Implies(z3.And(passes, b >= 1, d >= 1), rational), ranges,
+                            interval)
+        if key == "brackets":
+            return unproven(z3.Implies(passes, brackets), ranges, interval)
+        if key == "complete":
+            return unproven(z3.Implies(z3.And(within, rational, brackets), passes), ranges,
+                            interval)
+        if key == "precondition":
+            return unproven(z3.Implies(passes, required), ranges, interval)
+        if key == "overflow":
+            return unproven(z3.And([z3.Implies(guard, holds)
+                                    for guard, holds, _ in run.obligations]), facts, overflow)
+        if key == "faults":
+            return unproven(let_through == (run.fault == values[accepted]), reader, faults)
+        if key == "texts":
+            return text_claim(run, values, accepted, reader, rows)
+        if key == "read":
+            return unproven(z3.Implies(run.reader_passed, z3.Not(run.read_null)), run.facts,
+                            read)
+        if key == "reason":
+            return unproven(z3.And([holds for _, holds in untold]), run.facts, reason)
+        if key == "reach":
+            return None if satisfiable([*facts, reached]) == z3.sat else \
+                "z3 finds no run that passes every assertion before the count"
+        if key == "same_file":
+            return same_file_claim(program)
+        if key == "same file":
+            return same_file_use(run)
+        if key == "calls":
+            return quoted_calls()
+        return None  # main's order and alone: the run and alone() refuse what breaks them
+
     failed = False
-    for key, text in CLAIMS:
-        if key == "main":
-            continue
-        because = why_not[key]()
-        if because is None:
-            print(f"  z3: proved: {text}")
-        else:
+    for key, how, text in CLAIMS:
+        because = None
+        for model in MODELS:
+            because = why_not(key, runs[model], programs[model])
+            if because is not None:
+                because = f"under {model}: {because}"
+                break
+        if because is not None:
             print(f"  NOT PROVED: {text}\n    {because}")
             failed = True
-    print(f"  checked: {CLAIM['main']}")
+        elif how == "z3":
+            print(f"  z3: proved: {text}")
+        else:
+            print(f"  checked: {text}")
     return not failed
 
 
 def main():
     if sys.argv[1:] == ["--claims"]:
-        print("\n".join(claim for _, claim in CLAIMS))
+        print("\n".join(text for _, _, text in CLAIMS))
+        sys.exit(0)
+    if sys.argv[1:] == ["--calls"]:
+        print("\n".join(call_text(entry) for entry in CALLS))
         sys.exit(0)
     if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
         print(__doc__[__doc__.index("usage:"):], file=sys.stderr)
         sys.exit(2)
     try:
         tree = Tree(sys.argv[1])
-        program = Program(tree)
-        accepted = accepted_fault(tree, program.faults)
+        programs = {model: Program(tree, model) for model in MODELS}
+        first = programs[next(iter(MODELS))]
+        alone(tree, first)
+        accepted = accepted_fault(tree, first.faults)
         required = precondition(tree)
-        run = Run(program)
-        run.main()
+        runs = {}
+        for model, program in programs.items():
+            runs[model] = Run(program)
+            runs[model].main()
     except Refused as error:
         print(f"proof: ratspan_qx.cpp and interval.hpp are not of the shape this check knows\n"
               f"  {error}")
@@ -1381,7 +1818,7 @@ def main():
     except OSError as error:
         print(f"proof: {error}")
         sys.exit(2)
-    sys.exit(0 if prove(run, program.faults, accepted, required) else 1)
+    sys.exit(0 if prove(runs, programs, first.faults, accepted, required) else 1)
 
 
 if __name__ == "__main__":

@@ -1,16 +1,20 @@
 #!/usr/bin/python3
 """The self-test of proof/checks.py: puts each case below into a fresh copy
-of src/ and requires checks.py to give the case's exit status and to name
-the claim or the shape at fault. The faults show that each claim can fail,
-that main's order is guarded and that each fault but the one of a line in
-the notation must be asserted, once and with a text of its own; the
-controls, harmless edits among them (helpers, renamed locals, objects built
-with braces, a check split in two), must prove, each claim that
-`checks.py --claims` lists by its text. An edit whose text is not found
-exactly once stops the test, so that a changed source never turns a case
-into a no-op.
+of src/, beside copies of README.md and proof/README.md that checks.py
+reads its two quotes from (the table of refusals, the list of calls), and
+requires checks.py to give the case's exit status and to name the claim or
+the shape at fault. The faults show that each claim can fail, under each
+data model where the widths differ, that main's order and its calls are
+guarded, that each fault but the one of a line in the notation must be
+asserted, once and with its own row's text, and that nothing may run
+before or after main; the controls, harmless edits among them (helpers,
+renamed locals, objects built with braces, a check split in two with its
+row of the table), must prove, each claim that `checks.py --claims` lists by
+its text. No case names a line number or an enumerator's value. An edit
+whose text is not found exactly once stops the test, so that a changed
+source never turns a case into a no-op.
 
-Cost: 74 runs of checks.py, each under a second of one core, run in
+Cost: one run of checks.py a case, each about a second of one core, run in
 parallel on the cores the process may use. Needs what checks.py needs, and
 clang-format for two controls.
 
@@ -46,6 +50,13 @@ def qx_re(pattern, new):
             sys.exit(f"ratspan_qx.cpp: expected {pattern!r} once, found it {found} times")
         write(folder, "ratspan_qx.cpp", re.sub(pattern, new, text))
     return edit
+
+
+def swap_lines(first, second):
+    """Exchanges the line of ratspan_qx.cpp that starts with first and the
+    later one that starts with second."""
+    return qx_re(rf"(\n{re.escape(first)}.*\n)((?:.*\n)*?)({re.escape(second)}.*\n)",
+                 r"\n\3\2\1")
 
 
 def fault_line(name):
@@ -93,6 +104,17 @@ def contract(change):
     return edit
 
 
+def table_re(pattern, new):
+    """A regular-expression edit of the case's copy of README.md."""
+    def edit(folder):
+        top = os.path.dirname(folder)
+        text = read(top, "README.md")
+        if len(re.findall(pattern, text)) != 1:
+            sys.exit(f"README.md: expected {pattern!r} once")
+        write(top, "README.md", re.sub(pattern, new, text))
+    return edit
+
+
 def clang_format(columns):
     def edit(folder):
         style = f"{{BasedOnStyle: Google, IndentWidth: 4, ColumnLimit: {columns}}}"
@@ -115,27 +137,47 @@ def qx(old, new):
     return replace("ratspan_qx.cpp", old, new)
 
 
+def readme(which, old, new):
+    """An edit of the case's copy of README.md (the table of refusals) or of
+    proof/README.md (proof.md: the quote of the calls), beside src/."""
+    return replace(os.path.join("..", which), old, new)
+
+
 COUNT = "    const std::int32_t count = count_integers(&interval);\n"
 RANGE = ("    assert(1 <= b && b <= inf && 1 <= d && d <= inf && -inf <= a && a <= inf && "
          "-inf <= c && c <= inf);\n")
-# The range check split into two assertions, in a helper of its own.
+# The range check split into two assertions, in a helper of its own, and its
+# row of the table of refusals with it.
 SPLIT_RANGE = [
     qx(RANGE, "    check_range(a, b, c, d);\n"),
     qx("void check(const Interval& interval) {",
        "void check_range(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {\n"
        "    assert(1 <= b && b <= inf && 1 <= d && d <= inf);\n"
        "    assert(-inf <= a && a <= inf && -inf <= c && c <= inf);\n}\n\n"
-       "void check(const Interval& interval) {")]
+       "void check(const Interval& interval) {"),
+    readme("README.md", "| `1 <= b && b <= inf && 1 <= d && d <= inf && -inf <= a && a <= inf && "
+           "-inf <= c && c <= inf` |",
+           "| `1 <= b && b <= inf && 1 <= d && d <= inf` |\n"
+           "| a numerator of magnitude above 10^9 | `(0,2000000000)` | "
+           "`-inf <= a && a <= inf && -inf <= c && c <= inf` |")]
 FAULTS_HELPER = move("    assert(fault != empty_line", "    assert(fault != text_before_closing",
                      "void assert_faults(Fault fault) {", "    assert_faults(fault);\n")
-PROVED = "checked: main's order"
+PROVED = "checked: alone"
+WRITE = ('    const bool written =\n'
+         '        std::printf("%d\\n", count) > 0 && std::ferror(stdout) == 0 && '
+         'std::fclose(stdout) == 0;\n')
+END = "    }\n    return 0;\n}\n"
+SAME_FILE = "first.st_dev == second.st_dev && first.st_ino == second.st_ino"
+SLASHES = (r"(\| a second `/` in the left end .*\n)(\| a second `/` in the right end .*\n)",
+           r"\2\1")
 
 # (what the case is, its edits, the exit status, what the output must say)
 CASES = [
     ("unchanged", [], 0, PROVED),
+    # Locals that no condition names: a condition's text is the report's.
     ("locals of main renamed",
-     [rename("line", "text"), rename("line_read", "have_text"), rename("read_failed", "broken"),
-      rename("fault", "found")], 0, PROVED),
+     [rename("input_error", "why_not_in"), rename("output_error", "why_not_out"),
+      rename("written", "sent")], 0, PROVED),
     ("comments and blank lines added",
      [qx("    check(interval);\n",
          "    check(interval);\n    // From here on the count is exact.\n\n"),
@@ -148,10 +190,26 @@ CASES = [
     ("the contract with @ leaders and a named clause",
      [contract(lambda text: text.replace("\n    requires 1", "\n  @ requires denominators: 1")
                .replace("\n    ", "\n  @ "))], 0, PROVED),
-    # The reader returns one fault, so at most one assertion can fail.
-    ("two fault assertions swapped",
+    # The reader returns one fault, so at most one assertion can fail; the
+    # table of refusals says in which order they run, and changes with them.
+    ("two fault assertions swapped, and their rows in the table",
      [qx_re(f"({fault_line('second_slash_left')})({fault_line('second_slash_right')})",
-            r"\2\1")], 0, PROVED),
+            r"\2\1"), table_re(*SLASHES)], 0, PROVED),
+    ("the guard against a core file in a helper of its own",
+     [move("    const rlimit no_core_file", "    setrlimit(RLIMIT_CORE",
+           "void no_core_file() {", "    no_core_file();\n")], 0, PROVED),
+    ("the write of the count in a helper of its own",
+     [qx(WRITE, "    const bool written = write_count(count);\n"),
+      qx("}  // namespace\n",
+         "bool write_count(std::int32_t count) {\n"
+         '    return std::printf("%d\\n", count) > 0 && std::ferror(stdout) == 0 &&\n'
+         "           std::fclose(stdout) == 0;\n}\n\n}  // namespace\n")], 0, PROVED),
+    ("same_file compares the inodes first",
+     [replace("same_file.hpp", SAME_FILE,
+              "first.st_ino == second.st_ino && first.st_dev == second.st_dev")], 0, PROVED),
+    ("an integer constant of static storage in a helper",
+     [qx("    if (!usable) {", "    static const int unused_flag = 2 * inf;\n"
+         "    (void)unused_flag;\n    if (!usable) {")], 0, PROVED),
     ("a value given in Fault, from an earlier one",
      [replace("interval.hpp", "    bad_left_numerator,",
               "    bad_left_numerator = 2 * text_before_opening + 12,")], 0, PROVED),
@@ -192,17 +250,17 @@ CASES = [
     ("the range bound of b written inf + 1", [qx("b <= inf &&", "b <= inf + 1 &&")],
      1, "NOT PROVED: range"),
     ("a range test that overflows", [qx("a <= inf &&", "a + inf <= 2 * inf &&")],
-     1, "overflows int at ratspan_qx.cpp:57"),
+     1, "overflows int at ratspan_qx.cpp:"),
     ("the 64-bit cast dropped from the order check",
      [qx("static_cast<long long>(a)*d <=", "a*d <=")],
-     1, "the operation * overflows int at ratspan_qx.cpp:58"),
+     1, "the operation * overflows int at ratspan_qx.cpp:"),
     ("the order check multiplies by the wrong denominator",
      [qx("static_cast<long long>(c)*b", "static_cast<long long>(c)*d")],
      1, "NOT PROVED: order"),
     ("'{' taken for an opening bracket", [qx("open == '['", "open == '{'")],
      1, "NOT PROVED: brackets"),
     ("a bracket test that overflows", [qx("open == '('", "(open - '(') * inf == 0")],
-     1, "the operation * overflows int at ratspan_qx.cpp:59"),
+     1, "the operation * overflows int at ratspan_qx.cpp:"),
     ("the count requires what no check gives",
      [contract(lambda text: text.replace("*/", "requires interval->close == ']';\n*/"))],
      1, "NOT PROVED: precondition"),
@@ -212,19 +270,19 @@ CASES = [
               "    int32_t b;\n    int32_t a;\n")],
      1, "NOT PROVED: range"),
     ("a fault assertion deleted", [qx_re(fault_line("no_closing"), "")],
-     1, "fault = 5 (no_closing) passes every assertion"),
+     1, "fault no_closing passes every assertion"),
     ("a fault added to Fault that main does not assert",
      [replace("interval.hpp", "    text_before_closing     //",
               "    text_before_closing, line_too_long  //")],
-     1, "fault = 15 (line_too_long) passes every assertion"),
+     1, "fault line_too_long passes every assertion"),
     ("a fault assertion moved after the count",
      [qx_re(f"({fault_line('utf8_mark')})((?:.*\\n)*?{re.escape(COUNT)})", r"\2\1")],
-     1, "fault = 3 (utf8_mark) passes every assertion"),
+     1, "fault utf8_mark passes every assertion"),
     ("the line in the notation refused too",
      [qx("    assert(fault != empty_line",
          '    assert(fault != no_fault && "the line is not in the notation");\n'
          "    assert(fault != empty_line")],
-     1, "fault = 0 (no_fault) is refused"),
+     1, "fault no_fault is refused"),
     ("the reader's contract reads the interval on another fault",
      [replace("interval.hpp", "in_notation: \\result == no_fault",
               "in_notation: \\result == empty_line")],
@@ -237,17 +295,17 @@ CASES = [
      1, "NOT PROVED: reason"),
     ("a fault asserted twice, in place of another",
      [qx("fault != no_comma &&", "fault != second_comma &&")],
-     1, "fault = 9 (no_comma) passes every assertion"),
+     1, "fault no_comma passes every assertion"),
     ("a fault asserted twice, with a text of its own",
      [qx("    assert(fault != no_comma",
          '    assert(fault != second_comma && "no second comma");\n    assert(fault != no_comma')],
-     1, "fault = 6 (second_comma) fails 2 fault assertions"),
+     1, "fault second_comma fails 2 fault assertions"),
     ("two fault assertions with one text",
      [qx('fault != second_slash_right && "the right end',
          'fault != second_slash_right && "the left end')],
-     1, "have the same text"),
+     1, "NOT PROVED: texts"),
     ("a fault assertion with an empty text", [qx_re(r'(fault != utf8_mark && )".*"', r'\1""')],
-     1, "has no text"),
+     1, "NOT PROVED: texts"),
     ("a local of main hides a fault's name",
      [qx("    char line[200];\n", "    const Fault utf8_mark = no_fault;\n    char line[200];\n")],
      1, "NOT PROVED: faults"),
@@ -261,7 +319,7 @@ CASES = [
      1, "NOT PROVED: range"),
     ("a fault assertion under if (false)",
      [qx("    assert(fault != no_closing", "    if (false)\n    assert(fault != no_closing")],
-     1, "fault = 5 (no_closing) passes every assertion"),
+     1, "fault no_closing passes every assertion"),
     ("the order check under if (false)",
      [qx("    assert(static_cast<long long>(a)*d",
          "    if (false)\n    assert(static_cast<long long>(a)*d")],
@@ -283,6 +341,101 @@ CASES = [
          "#include <cassert>\n#undef assert\n#define assert(condition) static_cast<void>(0)\n")],
      1, "NOT PROVED: range"),
 
+    ("the order check's products in long, 32 bits wide on LLP64 and ILP32",
+     [qx("static_cast<long long>(a)*d <= static_cast<long long>(c)*b",
+         "static_cast<long>(a)*d <= static_cast<long>(c)*b"),
+      readme("README.md", "`static_cast<long long>(a)*d <= static_cast<long long>(c)*b`",
+             "`static_cast<long>(a)*d <= static_cast<long>(c)*b`")],
+     1, "under LLP64: counterexample: the operation * overflows long"),
+    ("the bracket check under #ifndef _ASSERT_H, which glibc's <assert.h> defines",
+     [qx_re(r"(    assert\(\( open == .*\n)", r"#ifndef _ASSERT_H\n\1#endif\n")],
+     1, "NOT PROVED: brackets"),
+    ("the texts of the two second-slash assertions exchanged",
+     [qx('second_slash_left && "the left end', 'second_slash_left && "the LEFT end'),
+      qx('second_slash_right && "the right end', 'second_slash_right && "the left end'),
+      qx('second_slash_left && "the LEFT end', 'second_slash_left && "the right end')],
+     1, "NOT PROVED: texts"),
+    ("two fault assertions swapped, the table left", [swap_lines(
+        "    assert(fault != second_slash_left", "    assert(fault != second_slash_right")],
+     1, "NOT PROVED: texts"),
+    ("two rows of the table swapped, the code left", [table_re(*SLASHES)],
+     1, "NOT PROVED: texts"),
+    ("a local named in a condition renamed, which changes the report",
+     [rename("read_failed", "broken")], 1, "reports `!broken && "),
+    # Locals that hide the two enumerators: each text, as the report prints
+    # it, names the other fault than its assertion refuses.
+    ("assertions whose texts name other faults than they refuse",
+     [qx("    char line[200];\n", "    const Fault second_slash_left = ::second_slash_right;\n"
+         "    const Fault second_slash_right = ::second_slash_left;\n    char line[200];\n")],
+     1, "fault second_slash_left fails the assertion at"),
+    ("|| for && in same_file", [replace("same_file.hpp", SAME_FILE, SAME_FILE.replace("&&", "||"))],
+     1, "NOT PROVED: same_file"),
+    ("same_file compares the first record's inode with itself",
+     [replace("same_file.hpp", "first.st_ino == second.st_ino", "first.st_ino == first.st_ino")],
+     1, "NOT PROVED: same_file"),
+    ("ratspan.out opened before the guard against its being ratspan.in",
+     [swap_lines("    assert(!output_is_input", "    const bool output_open"),
+      readme("README.md", "| `!output_is_input && ", "| `!output_is_input  && ")],
+     1, "NOT PROVED: same file"),
+    ("the guard's result not asserted",
+     [qx_re(r"    assert\(!output_is_input.*\n", "    (void)output_is_input;\n")],
+     1, "NOT PROVED: same file"),
+    ("a call's entry changed in checks.py's list but not in its quote",
+     [readme("proof.md", "freopen(\"ratspan.in\", \"rt\", stdin), once",
+             "freopen(\"ratspan.in\", \"r\", stdin), once")],
+     1, "is on the list but not quoted"),
+
+    ("the core-file limit's resource RLIMIT_FSIZE, which ends a run after one byte",
+     [qx("setrlimit(RLIMIT_CORE,", "setrlimit(RLIMIT_FSIZE,")],
+     3, "main calls setrlimit with arguments that the list of calls does not allow"),
+    ("a core-file limit other than 0",
+     [qx("const rlimit no_core_file{0, 0};", "const rlimit no_core_file{0, 1};")],
+     3, "main calls setrlimit with arguments"),
+    ("ratspan.in reopened for writing after the count",
+     [qx(END, '    }\n    std::freopen("ratspan.in", "wt", stdin);\n    return 0;\n}\n')],
+     3, "main calls freopen with arguments that the list of calls does not allow"),
+    ("ratspan.in reopened for reading after the count",
+     [qx(END, '    }\n    std::freopen("ratspan.in", "rt", stdin);\n    return 0;\n}\n')],
+     3, "main calls freopen(\"ratspan.in\", \"rt\", stdin), once, before read_interval at "
+     "another time"),
+    ("ratspan.out opened for appending", [qx('"ratspan.out", "wt"', '"ratspan.out", "at"')],
+     3, "main calls freopen with arguments"),
+    ("a second line written after the count",
+     [qx(END, '    }\n    std::printf("%d\\n", count);\n    return 0;\n}\n')],
+     3, "main calls printf a second time"),
+    ("the count written plus one",
+     [qx('std::printf("%d\\n", count)', 'std::printf("%d\\n", count + 1)')],
+     3, "main calls printf with arguments"),
+    ("a file opened after the count",
+     [qx(END, '    }\n    std::fclose(std::fopen("ratspan.in", "w"));\n    return 0;\n}\n')],
+     3, "main calls fopen, which is not on the list of calls"),
+    ("a namespace-scope constant set by std::signal, with a handler that writes 0",
+     [qx("#include <cstdlib>\n", "#include <csignal>\n#include <cstdlib>\n"),
+      qx("}  // namespace\n", 'void succeed(int) {\n    std::fputs("0\\n", stdout);\n'
+         "    std::_Exit(0);\n}\n\nconst auto previous = std::signal(SIGABRT, succeed);\n\n"
+         "}  // namespace\n")],
+     3, "names signal"),
+    ("a namespace-scope constant initialized by a call",
+     [qx("}  // namespace\n", "const int seed = std::rand();\n\n}  // namespace\n")],
+     3, "a variable of static storage must be an integer constant"),
+    ("a static local initialized by a call",
+     [qx("    if (!usable) {", "    static const int seed = std::rand();\n    (void)seed;\n"
+         "    if (!usable) {")],
+     3, "a variable of static storage must be an integer constant"),
+    ("a global object whose destructor runs after main",
+     [qx("#include <cstdlib>\n", "#include <cstdlib>\n#include <string>\n"),
+      qx("}  // namespace\n", 'const std::string banner = "ratspan";\n\n}  // namespace\n')],
+     3, "a variable of static storage must be an integer constant"),
+    ("a function run before main by a constructor attribute",
+     [qx("}  // namespace\n", "__attribute__((constructor)) void early() {}\n\n}  // namespace\n")],
+     3, "ConstructorAttr"),
+    ("a handler registered with atexit in main",
+     [qx("}  // namespace\n", "void late() {}\n\n}  // namespace\n"),
+      qx("    char line[200];\n", "    std::atexit(late);\n    char line[200];\n")],
+     3, "names atexit"),
+    ("sizeof of a type whose width differs among the data models",
+     [qx("sizeof line", "sizeof(long) * 25")], 3, "main calls fgets with arguments"),
+
     ("main does not call check", [qx("    check(interval);\n\n", "")],
      3, "main calls count_integers before check"),
     ("main counts before it checks",
@@ -303,34 +456,34 @@ CASES = [
      [replace("interval.hpp", "ensures in_notation:", "ensures read:")],
      3, "no single clause `ensures in_notation"),
     ("a 100-byte line", [qx("char line[200];", "char line[100];")],
-     3, "read_interval reads no char[200]"),
+     3, "main calls fgets with arguments that the list of calls does not allow"),
     ("the line read a second time",
      [qx("    Interval interval{};\n", "    std::fgets(line, sizeof line, stdin);\n"
-         "    Interval interval{};\n")], 3, "which main does not fill by one fgets"),
+         "    Interval interval{};\n")], 3, "main calls fgets a second time"),
     ("main writes before the count",
      [qx("    char line[200];\n", '    std::printf("reading\\n");\n    char line[200];\n')],
-     3, "main calls printf before the count"),
+     3, "main calls printf with arguments that the list of calls does not allow"),
     ("main writes to stdout just before check",
      [qx("    check(interval);\n", '    std::fprintf(stdout, "checking\\n");\n'
-         "    check(interval);\n")], 3, "main calls fprintf before the count"),
+         "    check(interval);\n")], 3, "main calls fprintf, which is not on the list of calls"),
     ("a helper writes before the check",
      [FAULTS_HELPER, qx("void assert_faults(Fault fault) {\n", "void assert_faults(Fault fault) {\n"
                         '    std::fputs("faults\\n", stdout);\n')],
-     3, "assert_faults calls fputs before the count"),
+     3, "assert_faults calls fputs, which is not on the list of calls"),
     ("a helper writes between check and the count",
      [qx("}  // namespace\n", 'void note() {\n    std::puts("checked");\n}\n\n}  // namespace\n'),
       qx("    check(interval);\n", "    check(interval);\n    note();\n")],
-     3, "note calls puts before the count"),
+     3, "note calls puts, which is not on the list of calls"),
     ("the reason for a refusal written to the output",
      [qx("std::perror(what);", "std::puts(what);")],
-     3, "tell_why calls puts before the count"),
+     3, "tell_why calls puts, which is not on the list of calls"),
     ("main may return before the count",
      [qx("    char line[200];\n",
          "    if (!output_open) {\n        return 0;\n    }\n    char line[200];\n")],
      3, "main may return before it writes the count"),
     ("count_integers called twice",
      [qx(COUNT, COUNT + "    const std::int32_t again = count_integers(&interval);\n"
-         "    (void)again;\n")], 3, "main calls count_integers more than once"),
+         "    (void)again;\n")], 3, "main calls count_integers a second time"),
     ("check handed another interval",
      [qx("    check(interval);\n", "    const Interval other{};\n    check(other);\n")],
      3, "check is not handed the interval that read_interval read"),
@@ -359,15 +512,25 @@ CASES = [
 ]
 
 
+# checks.py with its two quotes read from the case's copies.
+RUNNER = ("import sys; sys.path.insert(0, sys.argv[1]); import z3, checks; checks.z3 = z3; "
+          "checks.REFUSALS, checks.CALLS_QUOTE = sys.argv[2:4]; "
+          "sys.argv = ['checks.py', sys.argv[4]]; checks.main()")
+
+
 def run(case, claims):
     name, edits, status, expected = case
     with tempfile.TemporaryDirectory() as folder:
         sources = os.path.join(folder, "src")
         shutil.copytree(os.path.join(ROOT, "src"), sources)
+        shutil.copy(os.path.join(ROOT, "README.md"), os.path.join(folder, "README.md"))
+        shutil.copy(os.path.join(ROOT, "proof", "README.md"), os.path.join(folder, "proof.md"))
         for edit in edits:
             edit(sources)
-        result = subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "proof", "checks.py"),
-                                 sources], capture_output=True, text=True)
+        result = subprocess.run(["/usr/bin/python3", "-c", RUNNER, os.path.join(ROOT, "proof"),
+                                 os.path.join(folder, "README.md"),
+                                 os.path.join(folder, "proof.md"), sources],
+                                capture_output=True, text=True)
     output = result.stdout + result.stderr
     proved = [line.split(": ", 2 if line.startswith("  z3:") else 1)[-1]
               for line in output.split("\n") if line.startswith(("  z3: proved: ", "  checked: "))]

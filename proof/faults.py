@@ -165,7 +165,37 @@ FAULTS = [
      "    text_before_closing,    // more than white space after the last number\n"
      "    no_comma                // no ',' before the closing character\n"),
     # All that main does, and the checks under every data model.
-    # (main faults go here)
+    ("the order check's products in long, which is 32 bits on Windows and i686",
+     "ratspan_qx.cpp",
+     "static_cast<long long>(a)*d <= static_cast<long long>(c)*b",
+     "static_cast<long>(a)*d <= static_cast<long>(c)*b"),
+    ("the bracket check under #ifndef _ASSERT_H, which glibc's <assert.h> defines",
+     "ratspan_qx.cpp",
+     "    assert(( open == '(' || open == '[' ) && ( close == ')' || close == ']' ));\n",
+     "#ifndef _ASSERT_H\n"
+     "    assert(( open == '(' || open == '[' ) && ( close == ')' || close == ']' ));\n"
+     "#endif\n"),
+    ("the file-size limit set to 0 in place of the core file's", "ratspan_qx.cpp",
+     "setrlimit(RLIMIT_CORE, &no_core_file);", "setrlimit(RLIMIT_FSIZE, &no_core_file);"),
+    ("ratspan.in reopened for writing after the count, which empties it", "ratspan_qx.cpp",
+     "    }\n    return 0;\n}\n",
+     "    }\n    std::freopen(\"ratspan.in\", \"wt\", stdin);\n    return 0;\n}\n"),
+    ("a namespace-scope constant set by std::signal, whose handler writes 0 and exits 0",
+     "ratspan_qx.cpp",
+     "#include <cstdlib>\n", "#include <csignal>\n#include <cstdlib>\n",
+     "}  // namespace\n",
+     "void succeed_instead(int) {\n    std::fputs(\"0\\n\", stdout);\n    std::fflush(stdout);\n"
+     "    std::_Exit(0);\n}\n\n"
+     "const auto previous_handler = std::signal(SIGABRT, succeed_instead);\n\n}  // namespace\n"),
+    ("the texts of the two second-slash assertions exchanged", "ratspan_qx.cpp",
+     "fault != second_slash_left && \"the left end has at most one '/'\"",
+     "fault != second_slash_left && \"the right end has at most one '/'\"",
+     "fault != second_slash_right && \"the right end has at most one '/'\"",
+     "fault != second_slash_right && \"the left end has at most one '/'\""),
+    ("|| for && in same_file: an old ratspan.out on the same device refuses every run",
+     "same_file.hpp",
+     "first.st_dev == second.st_dev && first.st_ino == second.st_ino",
+     "first.st_dev == second.st_dev || first.st_ino == second.st_ino"),
 ]
 
 # Edits that change nothing the proof claims: each must still prove.
