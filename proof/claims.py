@@ -313,6 +313,49 @@ def fault_enum(text):
     return [" ".join(re.findall(r"\w+|[^\w\s]", found)) for found in FAULT_ENUM.findall(code)]
 
 
+TRUSTED = "## What the proof trusts"
+PROOF = os.path.dirname(os.path.abspath(__file__))
+
+
+def trusted_table(readme):
+    """The files and line counts of the section's table of scripts, each
+    (file, lines) as its rows state them."""
+    rows, inside = [], False
+    for line in readme.split("\n"):
+        if line.startswith("## "):
+            inside = line.strip() == TRUSTED
+        elif inside:
+            row = re.match(r"\| `proof/([^`]+)` \| (\d+) \|", line)
+            if row:
+                rows.append((row.group(1), int(row.group(2))))
+    return rows
+
+
+def compare_trusted(readme):
+    """The failures of the table against the scripts of proof/: every file
+    of the folder but this page is listed once, with its lines."""
+    rows = trusted_table(readme)
+    failures = []
+    files = sorted(f for f in os.listdir(PROOF)
+                   if os.path.isfile(os.path.join(PROOF, f)) and f != "README.md")
+    listed = [name for name, _ in rows]
+    for name in files:
+        if listed.count(name) != 1:
+            failures.append(f"\"{TRUSTED[3:]}\" lists proof/{name} {listed.count(name)} times, "
+                            "not once")
+    for name, lines in rows:
+        path = os.path.join(PROOF, name)
+        if not os.path.isfile(path):
+            failures.append(f"\"{TRUSTED[3:]}\" lists proof/{name}, which is not there")
+            continue
+        with open(path, encoding="utf-8") as script:
+            actual = script.read().count("\n")
+        if actual != lines:
+            failures.append(f"\"{TRUSTED[3:]}\" gives proof/{name} {lines} lines; it has "
+                            f"{actual}")
+    return failures
+
+
 def c_quotes(readme):
     """The ```c blocks of the section, each (line, text)."""
     lines, blocks, inside = readme.split("\n"), [], False
@@ -575,6 +618,8 @@ def check(sources, readme_path, checks, text=None):
                         + show("sources:", item.text()))
 
     failures += compare_z3(z3_claims(checks, sources), text)
+
+    failures += compare_trusted(readme_text)
 
     declared = fault_enum(own_text)
     quoted = [q for _, block in c_quotes(readme_text) for q in fault_enum(block)]
