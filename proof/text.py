@@ -218,13 +218,15 @@ def commands(path, root):
     if not entries:
         raise ValueError(f"{path} holds no command for {source}")
 
-    def rank(entry):
-        output = entry.get("output", "")
-        return 0 if "/ratspan.dir/" in output else 1 if "/interval.dir/" in output else 2
+    found = [(e["directory"], e["arguments"] if "arguments" in e else shlex.split(e["command"]))
+             for e in entries]
 
-    entries.sort(key=rank)
-    return [(e["directory"], e["arguments"] if "arguments" in e else shlex.split(e["command"]))
-            for e in entries]
+    def rank(command):
+        words = command[1]
+        output = words[words.index("-o") + 1] if "-o" in words[:-1] else ""
+        return 0 if "ratspan.dir/" in output else 1 if "interval.dir/" in output else 2
+
+    return sorted(found, key=rank)
 
 
 def retarget(words, root, sources, compiler=None):
@@ -303,7 +305,8 @@ def prepare(listing, root, sources, work):
         path = os.path.join(work, f"command-{index}.i")
         run(other_directory, retarget(words, root, sources) + ["-E", source, "-o", path],
             f"the build's command {index + 1} for interval.cpp")
-        others.append((f"the build's command {index + 1} ({shlex.join(words[:1])})", path))
+        target = re.search(r"([^/\s]+)\.dir/", " ".join(words))
+        others.append((f"{target.group(1) if target else f'command {index + 1}'}'s command", path))
     for name, compiler in COMPILERS:
         path = os.path.join(work, f"{name}.i")
         try:
