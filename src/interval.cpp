@@ -292,7 +292,66 @@ static Fault front_fault(const char* line) {
     return no_fault;
 }
 
-Fault read_interval(char* line, Interval* interval) {
+// The reader's scan and patterns: no_fault exactly for a line of the
+// notation, with its values, or the first fault the scan meets, in its own
+// order; first_fault below names the first from the left instead.
+/*@
+ @ requires string(line) && length(line) <= 199;
+ @ requires \valid(line + (0 .. length(line)));
+ @ requires \valid(interval);
+ @ requires \separated(interval, line + (0 .. length(line)));
+ @ terminates \true;
+ @ assigns line[1 .. length(line) - 1], *interval;
+ @ ensures its_own: \result != nul_byte && \result != no_opening &&
+ @  \result != closing_before_comma;
+ @ ensures untouched: \result != no_fault ==>
+ @  interval->a == \old(interval->a) && interval->b == \old(interval->b) &&
+ @  interval->c == \old(interval->c) && interval->d == \old(interval->d) &&
+ @  interval->open == \old(interval->open) && interval->close == \old(interval->close);
+ @ ensures alphabet: \result == no_fault ==>
+ @  (interval->close == ')' || interval->close == ']') && interval->open == \old(line[0]) &&
+ @  \exists integer e; 1 <= e <= \old(length(line)) && char_at{Pre}(line, e, interval->close) &&
+ @    notation_chars{Pre}(line, 1, e);
+ @ ensures in_notation: \result == no_fault ==> \exists char* e;
+ @  \base_addr(e) == \base_addr(line) && line < e && closing_char(\old(*e)) &&
+ @  interval->close == \old(*e) && interval->open == \old(line[0]) &&
+ @  interval_is{Pre}(line + 1, e, interval->a, interval->b, interval->c, interval->d);
+ @ ensures complete:
+ @  (\exists char *e, *m, *l, *r, *t; notation_line{Pre}(line, e, m, l, r, t)) ==>
+ @  \result == no_fault;
+ @ ensures empty_line: \result == empty_line ==> empty_text{Pre}(line);
+ @ ensures utf16_text: \result == utf16_text ==> !empty_text{Pre}(line) && utf16_start{Pre}(line);
+ @ ensures utf8_mark: \result == utf8_mark ==>
+ @  !empty_text{Pre}(line) && !utf16_start{Pre}(line) && utf8_start{Pre}(line);
+ @ ensures text_before_opening: \result == text_before_opening ==>
+ @  unmarked{Pre}(line) && opening_char(\old(line[1]));
+ @ ensures no_closing: \result == no_closing ==> opens_plainly{Pre}(line) &&
+ @  \forall integer j; 1 <= j < \old(length(line)) ==> !closing_char(\old(line[j]));
+ @ ensures second_comma: \result == second_comma ==> opens_plainly{Pre}(line) &&
+ @  \exists integer i, j; 1 <= i < j < \old(length(line)) &&
+ @    \old(line[i]) == ',' && \old(line[j]) == ',' && unclosed{Pre}(line, j + 1);
+ @ ensures second_slash_left: \result == second_slash_left ==> opens_plainly{Pre}(line) &&
+ @  \exists integer i, j; 1 <= i < j < \old(length(line)) &&
+ @    \old(line[i]) == '/' && \old(line[j]) == '/' && unclosed{Pre}(line, j + 1) &&
+ @    \forall integer k; 1 <= k <= j ==> \old(line[k]) != ',';
+ @ ensures second_slash_right: \result == second_slash_right ==> opens_plainly{Pre}(line) &&
+ @  \exists integer c, i, j; 1 <= c < i < j < \old(length(line)) && \old(line[c]) == ',' &&
+ @    \old(line[i]) == '/' && \old(line[j]) == '/' && unclosed{Pre}(line, j + 1);
+ @ ensures no_comma: \result == no_comma ==> opens_plainly{Pre}(line) &&
+ @  \exists integer e; 1 <= e < \old(length(line)) && closing_char(\old(line[e])) &&
+ @    unclosed{Pre}(line, e) && \forall integer k; 1 <= k < e ==> \old(line[k]) != ',';
+ @ ensures numbers: (\result == bad_left_numerator || \result == bad_left_denominator ||
+ @   \result == bad_right_numerator || \result == bad_right_denominator ||
+ @   \result == text_before_closing) ==>
+ @  opens_plainly{Pre}(line) && \exists integer m, e; 1 <= m < e < \old(length(line)) &&
+ @    \old(line[m]) == ',' && closing_char(\old(line[e])) && unclosed{Pre}(line, e) &&
+ @    \forall integer k; 1 <= k < e && \old(line[k]) == ',' ==> k == m;
+ @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
+ @  line[i] == \old(line[i]) ||
+ @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&
+ @   \forall integer j; 1 <= j < i ==> \old(line[j]) != ')' && \old(line[j]) != ']');
+*/
+static Fault read_notation(char* line, Interval* interval) {
     const Fault front = front_fault(line);
     if (front != no_fault) {
         return front;
@@ -428,6 +487,313 @@ Fault read_interval(char* line, Interval* interval) {
      @    interval->open == \at(line[0], Pre) &&
      @    interval_is{Pre}(line + 1, end, interval->a, interval->b, interval->c, interval->d); */
     return no_fault;
+}
+
+// ---- The first fault from the left ----
+//
+// A refused line is reported for the first character, from the left, at
+// which it stops being the beginning of a line of the notation, or for its
+// end where it ends too early. The walk below follows the grammar a number
+// at a time; it reads the line as fgets left it, NUL bytes included, up to
+// its real end, the terminator fgets wrote: the last zero of the buffer,
+// which main fills with a byte that is not zero before it reads.
+
+// The parts of an interval that a number can be, in the order of the line.
+typedef enum Part { left_numerator, left_denominator, right_numerator, right_denominator } Part;
+
+// What is wrong with a part's number that has no digit, or with what
+// follows the digits of one of the left end's.
+static const Fault bad_number[4] = {bad_left_numerator, bad_left_denominator,
+                                    bad_right_numerator, bad_right_denominator};
+
+/*@ terminates \true;
+ @  assigns \nothing;
+ @  ensures \result <==> opening_char(ch); */
+static bool is_opening(unsigned char ch) { return ch == '(' || ch == '['; }
+
+/*@ terminates \true;
+ @  assigns \nothing;
+ @  ensures \result <==> (ch == '+' || ch == '-'); */
+static bool is_sign(unsigned char ch) { return ch == '+' || ch == '-'; }
+
+// The index of the terminator fgets wrote: the last zero of the buffer.
+/*@
+ @ requires \valid_read(line + (0 .. 199));
+ @ requires \exists integer i; 0 <= i <= 199 && line[i] == 0;
+ @ terminates \true;
+ @ assigns \nothing;
+ @ ensures line_end(line, \result);
+*/
+static int end_of_line(const char* line) {
+    int end = 199;
+    /*@ loop invariant 0 <= end <= 199;
+     @  loop invariant \forall integer k; end < k <= 199 ==> line[k] != 0;
+     @  loop invariant \exists integer i; 0 <= i <= end && line[i] == 0;
+     @  loop assigns end;
+     @  loop variant end; */
+    while (line[end] != '\0') {
+        --end;
+    }
+    return end;
+}
+
+// Where the number that may start at `at` stops: past its white space, its
+// sign and its digits; `digits` tells whether it has any.
+/*@
+ @ requires \valid_read(line + (0 .. 199));
+ @ requires 0 <= at <= end <= 199;
+ @ requires \valid(digits);
+ @ terminates \true;
+ @ assigns *digits;
+ @ ensures at <= \result <= end;
+ @ ensures \forall integer k; at <= k < \result ==> plain_char(line[k]);
+*/
+static int number_end(const char* line, int end, int at, bool* digits) {
+    /*@ loop invariant \at(at, Pre) <= at <= end;
+     @  loop invariant \forall integer k; \at(at, Pre) <= k < at ==> plain_char(line[k]);
+     @  loop assigns at;
+     @  loop variant end - at; */
+    while (at < end && is_space((unsigned char)line[at])) {
+        ++at;
+    }
+    if (at < end && is_sign((unsigned char)line[at])) {
+        ++at;
+    }
+    const int first_digit = at;
+    /*@ loop invariant first_digit <= at <= end;
+     @  loop invariant \forall integer k; \at(at, Pre) <= k < at ==> plain_char(line[k]);
+     @  loop assigns at;
+     @  loop variant end - at; */
+    while (at < end && is_digit((unsigned char)line[at])) {
+        ++at;
+    }
+    *digits = at > first_digit;
+    return at;
+}
+
+// A ')' or ']' in the left end: the line closes before its ',' when one
+// follows, or has no ',' at all.
+/*@
+ @ requires \valid_read(line + (0 .. 199));
+ @ requires 0 <= at < end <= 199;
+ @ terminates \true;
+ @ assigns \nothing;
+ @ ensures \result == closing_before_comma || \result == no_comma;
+*/
+static Fault closing_fault(const char* line, int end, int at) {
+    /*@ loop invariant \at(at, Pre) <= at <= end;
+     @  loop assigns at;
+     @  loop variant end - at; */
+    for (++at; at < end; ++at) {
+        if (line[at] == ',') {
+            return closing_before_comma;
+        }
+    }
+    return no_comma;
+}
+
+// What is wrong where a part's number stops at `at` before any digit.
+/*@
+ @ requires \valid_read(line + (0 .. 199));
+ @ requires 0 <= at < end <= 199;
+ @ requires left_numerator <= part <= right_denominator;
+ @ terminates \true;
+ @ assigns \nothing;
+ @ ensures \result != no_fault && \result != nul_byte && \result != no_opening;
+*/
+static Fault missing_number(const char* line, int end, int at, Part part) {
+    const unsigned char ch = (unsigned char)line[at];
+    const bool left = part == left_numerator || part == left_denominator;
+    if (ch == ',' && !left) {
+        return second_comma;
+    }
+    if (ch == '/' && part == left_denominator) {
+        return second_slash_left;
+    }
+    if (ch == '/' && part == right_denominator) {
+        return second_slash_right;
+    }
+    if (is_closing(ch) && left) {
+        return closing_fault(line, end, at);
+    }
+    return bad_number[part];
+}
+
+// What is wrong, or no_fault when nothing is, where the right end's last
+// number stops at `at`, after its digits and any white space.
+/*@
+ @ requires \valid_read(line + (0 .. 199));
+ @ requires 0 <= at < end <= 199 && line_end(line, end);
+ @ requires part == right_numerator || part == right_denominator;
+ @ terminates \true;
+ @ assigns \nothing;
+ @ ensures nul_byte: \result == nul_byte ==> \exists integer i; at <= i < end && line[i] == 0;
+ @ ensures \result != no_opening;
+*/
+static Fault after_right_end(const char* line, int end, int at, Part part) {
+    const int number_end_at = at;
+    /*@ loop invariant number_end_at <= at <= end;
+     @  loop assigns at;
+     @  loop variant end - at; */
+    while (at < end && is_space((unsigned char)line[at])) {
+        ++at;
+    }
+    if (at == end) {
+        return no_closing;
+    }
+    const unsigned char ch = (unsigned char)line[at];
+    if (ch == '\0') {
+        return nul_byte;
+    }
+    if (is_closing(ch)) {
+        return no_fault;
+    }
+    if (ch == ',') {
+        return second_comma;
+    }
+    if (ch == '/' && part == right_denominator) {
+        return second_slash_right;
+    }
+    if (ch == '/' && at > number_end_at) {
+        // White space stands between the numerator and its '/'.
+        return bad_right_numerator;
+    }
+    return text_before_closing;
+}
+
+// The first fault of line[1 .. end), or no_fault when it is the rest of a
+// line of the notation up to its closing character.
+/*@
+ @ requires \valid_read(line + (0 .. 199));
+ @ requires 1 <= end <= 199 && line_end(line, end);
+ @ terminates \true;
+ @ assigns \nothing;
+ @ ensures nul_byte: \result == nul_byte ==> \exists integer i; 1 <= i < end && line[i] == 0;
+ @ ensures \result != no_opening;
+*/
+static Fault rest_fault(const char* line, int end) {
+    int at = 1;
+    Part part = left_numerator;
+    /*@ loop invariant 1 <= at <= end;
+     @  loop invariant left_numerator <= part <= right_denominator;
+     @  loop assigns at, part;
+     @  loop variant right_denominator - part; */
+    for (;;) {
+        bool digits = false;
+        at = number_end(line, end, at, &digits);
+        if (at == end) {
+            return no_closing;
+        }
+        const unsigned char ch = (unsigned char)line[at];
+        if (ch == '\0') {
+            return nul_byte;
+        }
+        if (!digits) {
+            return missing_number(line, end, at, part);
+        }
+        if (part == left_numerator && ch == '/') {
+            part = left_denominator;
+        } else if ((part == left_numerator || part == left_denominator) && ch == ',') {
+            part = right_numerator;
+        } else if (part == right_numerator && ch == '/') {
+            part = right_denominator;
+        } else if (part == left_numerator || part == left_denominator) {
+            if (ch == '/') {
+                return second_slash_left;
+            }
+            if (is_closing(ch)) {
+                return closing_fault(line, end, at);
+            }
+            return bad_number[part];
+        } else {
+            return after_right_end(line, end, at, part);
+        }
+        ++at;
+    }
+}
+
+// The first fault of the line, from the left: what its first characters
+// alone tell (a line end alone, a mark, a NUL byte), then the rest of the
+// line after its opening character, whose fault stands at the first
+// character when that is not '(' or '['. no_fault when the line is in the
+// notation, its opening character aside, which the bracket check judges.
+/*@
+ @ requires \valid_read(line + (0 .. 199));
+ @ requires 0 <= end <= 199 && line_end(line, end);
+ @ terminates \true;
+ @ assigns \nothing;
+ @ ensures empty_line: \result == empty_line ==> empty_text(line);
+ @ ensures utf16_text: \result == utf16_text ==> !empty_text(line) && utf16_start(line);
+ @ ensures utf8_mark: \result == utf8_mark ==>
+ @  !empty_text(line) && !utf16_start(line) && utf8_start(line);
+ @ ensures nul_byte: \result == nul_byte ==> \exists integer i; 0 <= i < end && line[i] == 0;
+ @ ensures text_before_opening: \result == text_before_opening ==>
+ @  \exists integer i; 1 <= i < end && opening_char(line[i]);
+ @ ensures no_opening: \result == no_opening ==> !opening_char(line[0]) &&
+ @  \forall integer i; 1 <= i < end ==> !opening_char(line[i]);
+*/
+static Fault first_fault(const char* line, int end) {
+    const unsigned char first = (unsigned char)line[0];
+    if (end == 0 || (end == 1 && (first == '\n' || first == '\r')) ||
+        (end == 2 && first == '\r' && line[1] == '\n')) {
+        return empty_line;
+    }
+    if ((first == 0xFF && (unsigned char)line[1] == 0xFE) ||
+        (first == 0xFE && (unsigned char)line[1] == 0xFF)) {
+        return utf16_text;
+    }
+    if (first == 0xEF && (unsigned char)line[1] == 0xBB && (unsigned char)line[2] == 0xBF) {
+        return utf8_mark;
+    }
+    if (first == '\0') {
+        return nul_byte;
+    }
+    const Fault rest = rest_fault(line, end);
+    if (rest == no_fault || is_opening(first)) {
+        return rest;
+    }
+    /*@ loop invariant 1 <= at <= end;
+     @  loop invariant \forall integer i; 1 <= i < at ==> !opening_char(line[i]);
+     @  loop assigns at;
+     @  loop variant end - at; */
+    for (int at = 1; at < end; ++at) {
+        if (is_opening((unsigned char)line[at])) {
+            return text_before_opening;
+        }
+    }
+    return no_opening;
+}
+
+/*@
+ @ requires \valid(line + (0 .. 199));
+ @ terminates \true;
+ @ assigns line[0 .. 199];
+ @ ensures filled: \forall integer i; 0 <= i <= 199 ==> line[i] != 0;
+*/
+void prepare_line(char* line) {
+    /*@ loop invariant 0 <= i <= 200;
+     @  loop invariant \forall integer k; 0 <= k < i ==> line[k] != 0;
+     @  loop assigns i, line[0 .. 199];
+     @  loop variant 200 - i; */
+    for (int i = 0; i < 200; ++i) {
+        line[i] = '\n';
+    }
+}
+
+Fault read_interval(char* line, Interval* interval) {
+    const int end = end_of_line(line);
+    // Found before the reader's scan writes its terminator over the closing
+    // character, which the walk must see as it stands.
+    const Fault first = first_fault(line, end);
+    const Fault found = read_notation(line, interval);
+    if (found == no_fault) {
+        return no_fault;
+    }
+    // The walk and the scan read one grammar, and refuse the same lines (the
+    // enumeration and the fuzz target hold both to the tests' automaton);
+    // should the walk ever pass a line the scan refuses, the scan's fault
+    // stands, so that a refusal never goes without a fault.
+    return first != no_fault ? first : found;
 }
 
 int32_t count_integers(const Interval* interval) {

@@ -26,38 +26,55 @@ typedef struct Interval {
 } Interval;
 
 // What the reader finds: the line in the notation, or the first thing wrong
-// with it, in the order in which the reader looks. The marks come first, as
-// a line that starts with one looks right on screen; then the scan for the
-// closing character, the ',' and the '/'s, which finds the line's shape;
-// then each number of that shape in turn, and what follows the last one.
+// with it, from the left: the first character at which the line stops being
+// the beginning of a line of the notation, or its end where it ends too
+// early. What the first characters alone tell comes first: a line end alone,
+// a mark that Windows editors and shells write, a NUL byte; then a first
+// character that is not '(' or '[' in a line that the rest does not make a
+// line of the notation.
 typedef enum Fault {
     no_fault,               // in the notation: the interval is read
     empty_line,             // nothing but a line end
     utf16_text,             // starts FF FE or FE FF: the file is UTF-16
     utf8_mark,              // starts EF BB BF: a UTF-8 byte-order mark
-    text_before_opening,    // the second character is '(' or '['
-    no_closing,             // no ')' or ']' after the first character
-    second_comma,           // a second ',' before the closing character
+    nul_byte,               // a NUL byte before the closing character
+    text_before_opening,    // the first character is not '(' or '[', and one follows
+    no_opening,             // the first character is not '(' or '[', and none follows
+    no_closing,             // the line ends before a ')' or ']' closes it
+    closing_before_comma,   // a ')' or ']' in the left end, and a ',' after it
+    no_comma,               // a ')' or ']' in the left end, and no ',' after it
+    second_comma,           // a second ',': one in the right end
     second_slash_left,      // a second '/' in the left end
     second_slash_right,     // a second '/' in the right end
-    no_comma,               // no ',' before the closing character
-    bad_left_numerator,     // the left end's first number, or the '/' or ',' after it
-    bad_left_denominator,   // the number after the left end's '/', or the ',' after it
-    bad_right_numerator,    // the right end's first number, or the '/' after it
+    bad_left_numerator,     // the left end's first number, or what follows it
+    bad_left_denominator,   // the number after the left end's '/', or what follows it
+    bad_right_numerator,    // the right end's first number, or a '/' after white space
     bad_right_denominator,  // the number after the right end's '/'
     text_before_closing     // more than white space after the last number
 } Fault;
 
-// Decodes the terminated line in place: the closing character is overwritten
-// with the string terminator. Returns no_fault for a line of the notation,
-// or else the first fault it finds, leaving `interval` as it was. Numbers
-// beyond the 32-bit range saturate to its nearest bound. Everything after
-// the closing character is ignored.
+// Fills the line buffer with a byte that is not zero, before fgets reads into
+// it, so that the reader can tell the terminator fgets writes, the last zero
+// of the buffer, from a NUL byte that the line holds.
+/*@
+ @ requires \valid(line + (0 .. 199));
+ @ terminates \true;
+ @ assigns line[0 .. 199];
+ @ ensures filled: \forall integer i; 0 <= i <= 199 ==> line[i] != 0;
+*/
+void prepare_line(char* line);
+
+// Decodes the line in place, as fgets left it in a buffer of 200 bytes that
+// prepare_line filled: the closing character is overwritten with the string
+// terminator. Returns no_fault for a line of the notation, or else its first
+// fault from the left, leaving `interval` as it was. Numbers beyond the
+// 32-bit range saturate to their nearest bound. Everything after the closing
+// character is ignored, NUL bytes included.
 /*@
  @ requires string(line) && length(line) <= 199;
- @ requires \valid(line + (0 .. length(line)));
+ @ requires \valid(line + (0 .. 199));
  @ requires \valid(interval);
- @ requires \separated(interval, line + (0 .. length(line)));
+ @ requires \separated(interval, line + (0 .. 199));
  @ terminates \true;
  @ assigns line[1 .. length(line) - 1], *interval;
  @ ensures untouched: \result != no_fault ==>
@@ -79,29 +96,12 @@ typedef enum Fault {
  @ ensures utf16_text: \result == utf16_text ==> !empty_text{Pre}(line) && utf16_start{Pre}(line);
  @ ensures utf8_mark: \result == utf8_mark ==>
  @  !empty_text{Pre}(line) && !utf16_start{Pre}(line) && utf8_start{Pre}(line);
- @ ensures text_before_opening: \result == text_before_opening ==>
- @  unmarked{Pre}(line) && opening_char(\old(line[1]));
- @ ensures no_closing: \result == no_closing ==> opens_plainly{Pre}(line) &&
- @  \forall integer j; 1 <= j < \old(length(line)) ==> !closing_char(\old(line[j]));
- @ ensures second_comma: \result == second_comma ==> opens_plainly{Pre}(line) &&
- @  \exists integer i, j; 1 <= i < j < \old(length(line)) &&
- @    \old(line[i]) == ',' && \old(line[j]) == ',' && unclosed{Pre}(line, j + 1);
- @ ensures second_slash_left: \result == second_slash_left ==> opens_plainly{Pre}(line) &&
- @  \exists integer i, j; 1 <= i < j < \old(length(line)) &&
- @    \old(line[i]) == '/' && \old(line[j]) == '/' && unclosed{Pre}(line, j + 1) &&
- @    \forall integer k; 1 <= k <= j ==> \old(line[k]) != ',';
- @ ensures second_slash_right: \result == second_slash_right ==> opens_plainly{Pre}(line) &&
- @  \exists integer c, i, j; 1 <= c < i < j < \old(length(line)) && \old(line[c]) == ',' &&
- @    \old(line[i]) == '/' && \old(line[j]) == '/' && unclosed{Pre}(line, j + 1);
- @ ensures no_comma: \result == no_comma ==> opens_plainly{Pre}(line) &&
- @  \exists integer e; 1 <= e < \old(length(line)) && closing_char(\old(line[e])) &&
- @    unclosed{Pre}(line, e) && \forall integer k; 1 <= k < e ==> \old(line[k]) != ',';
- @ ensures numbers: (\result == bad_left_numerator || \result == bad_left_denominator ||
- @   \result == bad_right_numerator || \result == bad_right_denominator ||
- @   \result == text_before_closing) ==>
- @  opens_plainly{Pre}(line) && \exists integer m, e; 1 <= m < e < \old(length(line)) &&
- @    \old(line[m]) == ',' && closing_char(\old(line[e])) && unclosed{Pre}(line, e) &&
- @    \forall integer k; 1 <= k < e && \old(line[k]) == ',' ==> k == m;
+ @ ensures nul_byte: \result == nul_byte ==> \exists integer n, i;
+ @  line_end{Pre}(line, n) && 0 <= i < n && \old(line[i]) == 0;
+ @ ensures text_before_opening: \result == text_before_opening ==> \exists integer n, i;
+ @  line_end{Pre}(line, n) && 1 <= i < n && opening_char(\old(line[i]));
+ @ ensures no_opening: \result == no_opening ==> !opening_char(\old(line[0])) &&
+ @  \forall integer n, i; line_end{Pre}(line, n) && 1 <= i < n ==> !opening_char(\old(line[i]));
  @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
  @  line[i] == \old(line[i]) ||
  @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&

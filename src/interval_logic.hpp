@@ -324,6 +324,10 @@
  @ predicate opening_char(integer ch) = ch == '(' || ch == '[';
  @ // Nothing that the reader refuses before its scan.
  @ predicate opens_plainly{L}(char* line) = unmarked(line) && !opening_char(line[1]);
+ @ // The real end of a line that fgets read into a buffer of 200 bytes that
+ @ // prepare_line filled: the terminator fgets wrote, the buffer's last zero.
+ @ predicate line_end{L}(char* line, integer n) =
+ @  0 <= n <= 199 && line[n] == 0 && \forall integer k; n < k <= 199 ==> line[k] != 0;
  @ // No closing character among line[1 .. n-1].
  @ predicate unclosed{L}(char* line, integer n) =
  @  \forall integer k; 1 <= k < n ==> !closing_char(line[k]);

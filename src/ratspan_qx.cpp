@@ -115,7 +115,10 @@ int main() {
     tell_why(output_open, "ratspan: cannot open ratspan.out", output_error);
     assert(output_open && "ratspan.out opens for writing");
 
+    // Filled first, so that the reader tells the terminator fgets writes, the
+    // buffer's last zero, from a NUL byte of the line.
     char line[200];
+    prepare_line(line);
     const bool line_read = std::fgets(line, sizeof line, stdin) != nullptr;
     const bool read_failed = !line_read && std::ferror(stdin) != 0;
     tell_why(!read_failed, "ratspan: cannot read ratspan.in", errno);
@@ -123,19 +126,22 @@ int main() {
     assert(line_read && "ratspan.in is not empty");
 
     // Each fault of the line has an assertion of its own, so that the report
-    // says what to mend; they are asserted in the order the reader looks.
+    // says what to mend; the reader names the first from the left.
     Interval interval{};
     const Fault fault = read_interval(line, &interval);
     // clang-format off
     assert(fault != empty_line && "the first line of ratspan.in is not empty");
     assert(fault != utf16_text && "ratspan.in is not UTF-16: save it as plain text (in PowerShell, write it with Set-Content, not >)");
     assert(fault != utf8_mark && "ratspan.in starts with no UTF-8 byte-order mark: save it as plain text, or as UTF-8 without a mark");
+    assert(fault != nul_byte && "no NUL byte comes before the closing ')' or ']': a file saved as UTF-16 without a byte-order mark, or one that is not text, holds them; save it as plain text");
     assert(fault != text_before_opening && "nothing, not even a blank, comes before the opening '(' or '['");
+    assert(fault != no_opening && "the line starts with an opening '(' or '['");
     assert(fault != no_closing && "a ')' or ']' closes the line within its first 199 characters");
+    assert(fault != closing_before_comma && "the ')' or ']' closes the line after its right end, not before the ','");
+    assert(fault != no_comma && "a ',' stands between the two ends");
     assert(fault != second_comma && "one ',' stands between the two ends, not two");
     assert(fault != second_slash_left && "the left end has at most one '/'");
     assert(fault != second_slash_right && "the right end has at most one '/'");
-    assert(fault != no_comma && "a ',' stands between the two ends");
     assert(fault != bad_left_numerator && "the left end starts with a number (white space, a sign, digits), followed directly by '/' or ','");
     assert(fault != bad_left_denominator && "the left end's '/' is followed by a number, followed directly by ','");
     assert(fault != bad_right_numerator && "the right end starts with a number (white space, a sign, digits), followed directly by '/' if it has one");
