@@ -56,10 +56,16 @@ const char* const utf16_check =
     R"x(fault != utf16_text && "ratspan.in is not UTF-16: save it as plain text (in PowerShell, write it with Set-Content, not >)")x";
 const char* const utf8_mark_check =
     R"(fault != utf8_mark && "ratspan.in starts with no UTF-8 byte-order mark: save it as plain text, or as UTF-8 without a mark")";
+const char* const nul_check =
+    R"(fault != nul_byte && "no NUL byte comes before the closing ')' or ']': a file saved as UTF-16 without a byte-order mark, or one that is not text, holds them; save it as plain text")";
 const char* const opening_check =
     R"(fault != text_before_opening && "nothing, not even a blank, comes before the opening '(' or '['")";
+const char* const no_opening_check =
+    R"(fault != no_opening && "the line starts with an opening '(' or '['")";
 const char* const closing_check =
     R"(fault != no_closing && "a ')' or ']' closes the line within its first 199 characters")";
+const char* const early_closing_check =
+    R"(fault != closing_before_comma && "the ')' or ']' closes the line after its right end, not before the ','")";
 const char* const second_comma_check =
     R"(fault != second_comma && "one ',' stands between the two ends, not two")";
 const char* const left_slash_check =
@@ -450,10 +456,11 @@ std::string line_of(std::size_t length, const std::string& head, const std::stri
     return head + std::string(length - head.size() - tail.size(), '0') + tail;
 }
 
-// `text` as PowerShell 5 writes a file with `>`: UTF-16 after its mark, each
-// character in two bytes, the low one first (LE) or last (BE).
-std::string utf16_le(const std::string& text) {
-    std::string bytes = "\xff\xfe";
+// `text` in UTF-16, each character in two bytes, the low one first (LE) or
+// last (BE): after its mark, as PowerShell 5 writes a file with `>`, or
+// without one, as some editors and converters save "UTF-16 LE".
+std::string utf16_le(const std::string& text, const char* mark = "\xff\xfe") {
+    std::string bytes = mark;
     for (const char character : text) {
         bytes += character;
         bytes += '\0';
@@ -461,13 +468,32 @@ std::string utf16_le(const std::string& text) {
     return bytes;
 }
 
-std::string utf16_be(const std::string& text) {
-    std::string bytes = "\xfe\xff";
+std::string utf16_be(const std::string& text, const char* mark = "\xfe\xff") {
+    std::string bytes = mark;
     for (const char character : text) {
         bytes += '\0';
         bytes += character;
     }
     return bytes;
+}
+
+// A line's bytes with NULs and other control bytes made visible, for the
+// trace of a failed case: a NUL would otherwise cut the line short, or show
+// as nothing at all.
+std::string shown(const std::string& bytes) {
+    const char* const hex = "0123456789abcdef";
+    std::string text;
+    for (const char character : bytes) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            text += character;
+        } else {
+            text += "\\x";
+            text += hex[byte / 16];
+            text += hex[byte % 16];
+        }
+    }
+    return text;
 }
 
 TEST(Tool, WritesTheCount) {
@@ -497,13 +523,17 @@ TEST(Tool, WritesTheCount) {
         {"[1,2 \r]\n",                          "2"},
         {"[1,2]xyz\n",                          "2"},
         {"[1,2 ] ignored\n",                    "2"},
+        // a NUL after the closing character is ignored with the rest
+        {std::string("(1,2]\0\n", 7),            "1"},
+        {std::string("[1,2] \0\0x\n", 10),       "2"},
+        {std::string("[1,2]\0", 6),              "2"},
         // the 199 characters that are read, the line end beyond them
         {line_of(199, "[1,", "2]") + "\n",     "2"},
         {line_of(199, "[1,", "2)") + "\n",     "1"},
     };
     // clang-format on
     for (const auto& [input, count] : cases) {
-        SCOPED_TRACE(input);
+        SCOPED_TRACE(shown(input));
         Folder folder;
         expect_count(folder, run_on(folder, input), count);
     }
@@ -549,7 +579,7 @@ TEST(Tool, TurnsBadLinesAway) {
         {"[1/0,0]\n",                  range_check},
         {"{1/0,0]\n",                  range_check},
         // lines outside the notation, turned away before any check, each
-        // for the first fault the reader meets: the marks first,
+        // for its first fault from the left: the marks at its start,
         {"\n",                         empty_line_check},
         {"\r\n",                       empty_line_check},
         {"\r",                         empty_line_check},
@@ -560,42 +590,85 @@ TEST(Tool, TurnsBadLinesAway) {
         {utf16_le(" [1,2]\r\n"),       utf16_check},
         {"\xef\xbb\xbf[1,2]\n",         utf8_mark_check},
         {"\xef\xbb\xbf\n",              utf8_mark_check},
-        // then text before the opening character,
+        // a NUL: first, inside the line, in UTF-16 without a mark, either
+        // byte order, and one in a file that holds nothing else
+        {std::string("\0(1,2]\n", 7),  nul_check},
+        {std::string("\0", 1),          nul_check},
+        {std::string("\0\n", 2),        nul_check},
+        {std::string("(1,2\0]\n", 7),  nul_check},
+        {std::string("(\0-1,2]\n", 8), nul_check},
+        {std::string("[1,\0 2]\n", 8), nul_check},
+        {std::string("[1/2,3 \0]\n", 10), nul_check},
+        {utf16_le("(1,2]\r\n", ""),    nul_check},
+        {utf16_be("(1,2]\r\n", ""),    nul_check},
+        // but not where a fault stands before it
+        {std::string("(1.5\0,2]\n", 9), left_numerator_check},
+        {std::string("x(\0\n", 4),      opening_check},
+        // a first character that is not '(' or '[', where one comes later,
         {" [1,2]\n",                   opening_check},
+        {"  (1,2]\n",                  opening_check},
         {"x(1,2)\n",                   opening_check},
-        {"[[1,2]\n",                   opening_check},
+        {"x[1,2]\n",                   opening_check},
         {"\t[1,2]\n",                  opening_check},
-        // then the shape: the closing character, which is never the first,
+        {"interval: [1,2]\n",          opening_check},
+        {"\xbb\xbf(1,2]\n",            opening_check},
+        // or none does,
+        {"1,2]\n",                     no_opening_check},
+        {"<1,2>\n",                    no_opening_check},
+        {"{1,2}\n",                    no_opening_check},
+        {"{1,2,3]\n",                  no_opening_check},
+        {"]1,2\n",                     no_opening_check},
+        {" \n",                        no_opening_check},
+        {"   ",                        no_opening_check},
+        // the end of the line, or of its first 199 characters, before the
+        // closing character: the closing bracket as the 200th character is
+        // never read,
         {"[1,2\n",                     closing_check},
-        {"(1,2}\n",                    closing_check},
-        {"]1,2\n",                     closing_check},
-        {std::string("[1,\0 2]\n", 8), closing_check},
-        // the closing bracket as the 200th character is never read
+        {"(1,2",                       closing_check},
+        {"[1/2,",                      closing_check},
+        {line_of(199, "[1,", "2") + "\n", closing_check},
         {line_of(200, "[1,", "2]") + "\n", closing_check},
-        // the ',' and the '/'s before it, the first misplaced one by position
+        // a closing character in the left end,
+        {"(1)2,3]\n",                  early_closing_check},
+        {"[1/2],3]\n",                 early_closing_check},
+        {"[1]\n",                      comma_check},
+        {"(12)\n",                     comma_check},
+        {"()\n",                       comma_check},
+        {"[1/2]\n",                    comma_check},
+        {"(1/2]\n",                    comma_check},
+        // a second ',' or '/', where it comes,
         {"[1,2,3]\n",                  second_comma_check},
+        {"(1,,2)\n",                   second_comma_check},
+        {"[1,2,3\n",                   second_comma_check},
         {"[1/0,2,3]\n",                second_comma_check},
         {"[1,2,3/4/5]\n",              second_comma_check},
         {"[1/2/3,4]\n",                left_slash_check},
         {"[1//2,3]\n",                 left_slash_check},
         {"[1/2/3,4,5]\n",              left_slash_check},
         {"[1,2/3/4]\n",                right_slash_check},
+        {"(1,2//3)\n",                 right_slash_check},
         {"[1/2,3/4/5]\n",              right_slash_check},
         {"[1,2/3/4,5]\n",              right_slash_check},
-        {"[1]\n",                      comma_check},
-        {"()\n",                       comma_check},
-        {"[1/2]\n",                    comma_check},
-        {"[1/2],3]\n",                 comma_check},
-        // then each number of that shape,
+        // and anything else out of place in a number,
         {"[1 ,2]\n",                   left_numerator_check},
         {"[a,b]\n",                    left_numerator_check},
         {"[,2]\n",                     left_numerator_check},
+        {"(,1,2)\n",                   left_numerator_check},
         {"[/2,3]\n",                   left_numerator_check},
+        {"(/1/2,3)\n",                 left_numerator_check},
         {"[+-1,2]\n",                  left_numerator_check},
         {"[1 /2,3]\n",                 left_numerator_check},
+        {"(1.5,2)\n",                  left_numerator_check},
+        {"(1.5,2,3)\n",                left_numerator_check},
+        {"(1;2)\n",                    left_numerator_check},
+        {"(1 2)\n",                    left_numerator_check},
+        {"[[1,2]\n",                   left_numerator_check},
+        {"((1,2]\n",                   left_numerator_check},
         {"[1/,2]\n",                   left_denominator_check},
         {"[1/x,2]\n",                  left_denominator_check},
         {"[1/2 ,3]\n",                 left_denominator_check},
+        {"(1/2.5,3)\n",                left_denominator_check},
+        {"(1/ 2 ,3)\n",                left_denominator_check},
         {"[1,]\n",                     right_numerator_check},
         {"[1,x]\n",                    right_numerator_check},
         {"[1,/2]\n",                   right_numerator_check},
@@ -604,9 +677,8 @@ TEST(Tool, TurnsBadLinesAway) {
         {"[1,2/]\n",                   right_denominator_check},
         {"[1,2/x]\n",                  right_denominator_check},
         {"[1,2/ ]\n",                  right_denominator_check},
-        // and anything but white space between the last number and the
-        // closing character, which "%d" would leave unread and the count
-        // would drop
+        // or between the last number and the closing character, which "%d"
+        // would leave unread and the count would drop
         {"[1,2.5)\n",                  trailing_text_check},
         {"[0,-0.5]\n",                 trailing_text_check},
         {"[1,2e9]\n",                  trailing_text_check},
@@ -617,11 +689,13 @@ TEST(Tool, TurnsBadLinesAway) {
         {"[1,1 000]\n",                trailing_text_check},
         {"[1,2-5]\n",                  trailing_text_check},
         {"[1,2+]\n",                   trailing_text_check},
+        {"[1,2>\n",                    trailing_text_check},
+        {"(1,2}\n",                    trailing_text_check},
         {"[1,2/3 x]\n",                trailing_text_check},
     };
     // clang-format on
     for (const auto& [input, condition] : cases) {
-        SCOPED_TRACE(input);
+        SCOPED_TRACE(shown(input));
         Folder folder;
         expect_turned_away(folder, run_on(folder, input), condition);
     }
