@@ -498,6 +498,13 @@ static Fault read_notation(char* line, Interval* interval) {
 // its real end, the terminator fgets wrote: the last zero of the buffer,
 // which main fills with a byte that is not zero before it reads.
 
+/*@ // The faults that the walk after the opening character can find: none
+ @  // that the first characters alone tell.
+ @  predicate walked(integer fault) =
+ @   fault != empty_line && fault != utf16_text && fault != utf8_mark &&
+ @   fault != text_before_opening && fault != no_opening;
+*/
+
 // The parts of an interval that a number can be, in the order of the line.
 typedef enum Part { left_numerator, left_denominator, right_numerator, right_denominator } Part;
 
@@ -579,6 +586,7 @@ static int number_end(const char* line, int end, int at, bool* digits) {
  @ terminates \true;
  @ assigns \nothing;
  @ ensures \result == closing_before_comma || \result == no_comma;
+ @ ensures walked(\result);
 */
 static Fault closing_fault(const char* line, int end, int at) {
     /*@ loop invariant \at(at, Pre) <= at <= end;
@@ -599,7 +607,7 @@ static Fault closing_fault(const char* line, int end, int at) {
  @ requires left_numerator <= part <= right_denominator;
  @ terminates \true;
  @ assigns \nothing;
- @ ensures \result != no_fault && \result != nul_byte && \result != no_opening;
+ @ ensures \result != no_fault && \result != nul_byte && walked(\result);
 */
 static Fault missing_number(const char* line, int end, int at, Part part) {
     const unsigned char ch = (unsigned char)line[at];
@@ -628,7 +636,7 @@ static Fault missing_number(const char* line, int end, int at, Part part) {
  @ terminates \true;
  @ assigns \nothing;
  @ ensures nul_byte: \result == nul_byte ==> \exists integer i; at <= i < end && line[i] == 0;
- @ ensures \result != no_opening;
+ @ ensures walked(\result);
 */
 static Fault after_right_end(const char* line, int end, int at, Part part) {
     const int number_end_at = at;
@@ -669,7 +677,7 @@ static Fault after_right_end(const char* line, int end, int at, Part part) {
  @ terminates \true;
  @ assigns \nothing;
  @ ensures nul_byte: \result == nul_byte ==> \exists integer i; 1 <= i < end && line[i] == 0;
- @ ensures \result != no_opening;
+ @ ensures walked(\result);
 */
 static Fault rest_fault(const char* line, int end) {
     int at = 1;
@@ -736,6 +744,7 @@ static Fault first_fault(const char* line, int end) {
     const unsigned char first = (unsigned char)line[0];
     if (end == 0 || (end == 1 && (first == '\n' || first == '\r')) ||
         (end == 2 && first == '\r' && line[1] == '\n')) {
+        //@ assert line[end] == 0;
         return empty_line;
     }
     if ((first == 0xFF && (unsigned char)line[1] == 0xFE) ||
