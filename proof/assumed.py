@@ -1287,6 +1287,13 @@ def frama_c(options, log):
         out.write(result.stdout + result.stderr)
     if result.returncode != 0:
         sys.stdout.write(result.stdout + result.stderr)
+        # A text that Frama-C refuses to read (a syntax error, an annotation
+        # it cannot parse, a static assertion that fails for its machine
+        # model) is refused; anything else is a tool that could not run.
+        if "User Error: stopping on file" in result.stdout + result.stderr or \
+                "static assertion failed" in result.stdout + result.stderr:
+            print("proof: Frama-C refuses to read the reader and the count", file=sys.stderr)
+            sys.exit(3)
         print("proof: Frama-C could not read the reader and the count", file=sys.stderr)
         sys.exit(2)
     return result.stdout + result.stderr

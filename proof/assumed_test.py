@@ -23,8 +23,9 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSUMED = os.path.join(ROOT, "proof", "assumed.py")
-# What proof/run's frama_c_input gives: the release build's flags.
-CPP_FLAGS = "-DNDEBUG -O2"
+# The release build's command for interval.cpp, as proof/run hands its
+# output to Frama-C: preprocessed, comments kept.
+PREPROCESS = ["gcc", "-E", "-C", "-x", "c", "-std=c11", "-O2", "-DNDEBUG"]
 
 
 def replace(file, old, new):
@@ -101,10 +102,10 @@ SOURCE_CASES = [
      [replace("src/interval_proof.hpp", "/@ assert notation_char(s[i]); @/",
               "/@ admit notation_char(s[i]); @/")],
      3, "an ACSL admit"),
-    ("admit spelled by a macro in an annotation",
+    ("admit spelled by a macro in an annotation, which the preprocessor leaves unexpanded",
      [cpp(COUNT, "#define TRUSTED admit\n" + COUNT),
       cpp(LEFT_END, LEFT_END.replace("assert", "TRUSTED"))],
-     3, "Frama-C reads an ACSL admit that no annotation of src/ spells out"),
+     3, "Frama-C refuses to read the reader and the count"),
     ("a false axiom, not listed",
      [logic(" @  " + DECIMAL_EMPTY, " @  " + DECIMAL_EMPTY + " @  " + FALSE_AXIOM)],
      3, "axiomatic Decimal is not quoted as written"),
@@ -158,15 +159,19 @@ SOURCE_CASES = [
      [cpp(COUNT, "int32_t tally(int32_t x);\n" + COUNT),
       cpp("    int32_t lo = a / b;\n", "    int32_t lo = a / b + tally(0);\n")],
      3, "tally, in interval.cpp's translation unit (named in src/interval.cpp), has neither"),
-    ("a function of Frama-C's own library called",
+    ("a function of the C library called",
      [cpp("#include <stddef.h>\n", "#include <stddef.h>\n#include <string.h>\n"),
       cpp("    int32_t lo = a / b;\n", "    int32_t lo = a / b + (int32_t)strlen(\"\");\n")],
-     3, "strlen, in interval.cpp's translation unit (named in src/interval.cpp), has a "
-        "contract but no body"),
-    ("a header of Frama-C's own library with axioms, nothing of it called",
+     3, "strlen, in interval.cpp's translation unit (named in src/interval.cpp), has neither "
+        "a body nor a contract"),
+    ("a header of the C library, nothing of it called: it brings no axioms",
      [cpp("#include <stddef.h>\n", "#include <stddef.h>\n#include <string.h>\n")],
-     3, "axiomatic blocks that no annotation of src/ spells out (from its own library, or a "
-        "macro): MemChr, MemCmp"),
+     0, "assumed: no admit"),
+    ("a function that neither the reader nor the count calls",
+     [cpp(COUNT, "/*@ terminates \\true;\n @  assigns \\nothing; */\n"
+          "static int32_t unused(void) { return 0; }\n\n" + COUNT)],
+     3, "unused, in interval.cpp's translation unit (named in src/interval.cpp), is called by "
+        "neither count_integers nor read_interval"),
 ]
 
 PEDANTIC = ("[wp:pedantic-assigns] build/proof/run/interval.c:73: Warning: \n"
@@ -203,12 +208,17 @@ def run_sources(case):
         os.mkdir(work)
         for edit in edits:
             edit(folder)
-        shutil.copy(os.path.join(sources, "interval.cpp"), os.path.join(work, "interval.c"))
+        text = os.path.join(work, "read.i")
+        preprocessed = subprocess.run(
+            PREPROCESS + ["-I", sources, os.path.join(sources, "interval.cpp"), "-o", text],
+            capture_output=True, text=True)
+        if preprocessed.returncode != 0:
+            return judge(name, status, expected, preprocessed)
         env = dict(os.environ, HOME=folder)
         result = subprocess.run(
             ["/usr/bin/python3", ASSUMED, "sources", sources, work,
-             "--readme", os.path.join(folder, "README.md"), "--", "-machdep", "gcc_x86_64",
-             f"-cpp-extra-args=-I{sources} {CPP_FLAGS}", os.path.join(work, "interval.c")],
+             "--readme", os.path.join(folder, "README.md"), "--", "-c11", "-machdep",
+             "gcc_x86_64", text],
             capture_output=True, text=True, env=env)
     return judge(name, status, expected, result)
 

@@ -20,6 +20,7 @@ usage: claims_test.py   (exit 0 when every case gives its status)
 """
 import concurrent.futures
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -65,7 +66,7 @@ def without_z3_quote(folder):
     path = os.path.join(folder, "README.md")
     with open(path, encoding="utf-8") as source:
         text = source.read()
-    start = text.index("```text\n")
+    start = text.index("```text\n", text.index("## What is claimed"))
     end = text.index("```\n", start + len("```text\n")) + len("```\n")
     with open(path, "w", encoding="utf-8") as source:
         source.write(text[:start] + text[end:])
@@ -103,6 +104,27 @@ def quote_of(name):
     return text[start:end + (text[end] == "\n")]
 
 
+def stale_lines(folder, name):
+    """The README's table gives the script one line more than it has."""
+    path = os.path.join(folder, "README.md")
+    with open(path, encoding="utf-8") as file:
+        text = file.read()
+    row = re.search(rf"\| `proof/{re.escape(name)}` \| (\d+) \|", text)
+    text = text[:row.start(1)] + str(int(row.group(1)) + 1) + text[row.end(1):]
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+
+
+def unlisted(folder, name):
+    """The README's table without the script's row."""
+    path = os.path.join(folder, "README.md")
+    with open(path, encoding="utf-8") as file:
+        text = file.read()
+    text = re.sub(rf"\| `proof/{re.escape(name)}` \|[^\n]*\n", "", text)
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+
+
 # (case, stand-in, edits, expected status, words the output must hold)
 CASES = [
     ("unchanged, with the real checks.py", None, [], 0, "match README.md's quotes"),
@@ -134,8 +156,8 @@ CASES = [
      [replace("interval.hpp", "written out: z3 is much slower", "written out")], 1,
      "count_integers: `ensures #1` differs from its quote"),
     ("the count's assigns moved above a requires", "agree",
-     [replace("interval.hpp", f"{RANGE}\n @ assigns \\nothing;\n",
-              f" @ assigns \\nothing;\n{RANGE}\n")], 1,
+     [replace("interval.hpp", f"{RANGE}\n @ terminates \\true;\n @ assigns \\nothing;\n",
+              f" @ terminates \\true;\n @ assigns \\nothing;\n{RANGE}\n")], 1,
      "differs from its quote in its order or its comments"),
     ("a quoted predicate deleted", "agree",
      [replace("interval_logic.hpp",
@@ -201,6 +223,22 @@ CASES = [
      [replace("README", "### `count_integers`",
               f"```acsl\n/*@ assigns \\nothing; */\n{DEFINITION};\n```\n\n### `count_integers`")],
      1, "quotes the contract of f, which is not claimed"),
+    # The faults and the table of scripts.
+    ("two faults of the enumeration exchanged", "agree",
+     [replace("interval.hpp", "    second_slash_left,      // a second '/' in the left end\n"
+              "    second_slash_right,     // a second '/' in the right end\n",
+              "    second_slash_right,     // a second '/' in the right end\n"
+              "    second_slash_left,      // a second '/' in the left end\n")], 1,
+     "the declaration of Fault differs from its quote"),
+    ("a fault's comment changed", "agree",
+     [replace("interval.hpp", "// a second '/' in the left end", "// two '/' on the left")], 0,
+     "match README.md's quotes"),
+    ("a script's lines stated otherwise", "agree",
+     [lambda folder: stale_lines(folder, "changed.py")], 1,
+     "gives proof/changed.py"),
+    ("a script of proof/ left out of the table", "agree",
+     [lambda folder: unlisted(folder, "faults.py")], 1,
+     "lists proof/faults.py 0 times, not once"),
     # The z3 claims.
     ("z3 claims quoted and listed alike", "two",
      [without_z3_quote, replace("README", "### `read_interval`", Z3)],

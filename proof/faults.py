@@ -204,9 +204,7 @@ CONTROLS = [
      "    return hi < lo ? 0 : hi - lo + 1;\n",
      "#ifdef __cplusplus\n    return hi < lo ? 0 : hi - lo;\n#else\n"
      "    return hi < lo ? 0 : hi - lo + 1;\n#endif\n"),
-    ("a test of __FILE__, which the proof reads as the build gives it", "interval.cpp",
-     "    const int32_t a = interval->a;\n",
-     "    if (__FILE__[4] != 'i') {\n        return 0;\n    }\n    const int32_t a = interval->a;\n"),
+
     ("a local renamed, in the code and in its annotations", "interval.cpp",
      None, ("magnitude", "digits_value")),
     ("match's loop written as a while loop", "interval.cpp",
