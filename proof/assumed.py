@@ -1240,7 +1240,7 @@ def unlisted_warnings(log, run, readme):
 
 # The functions that interval.hpp declares, which C++ calls: the only ones
 # that nothing in the reader's translation unit calls.
-ENTRY_POINTS = ("count_integers", "read_interval")
+ENTRY_POINTS = ("count_integers", "prepare_line", "read_interval")
 
 METRIC_HEADS = ("Defined functions", "Specified-only functions",
                 "Undefined and unspecified functions")

@@ -171,7 +171,7 @@ SOURCE_CASES = [
      [cpp(COUNT, "/*@ terminates \\true;\n @  assigns \\nothing; */\n"
           "static int32_t unused(void) { return 0; }\n\n" + COUNT)],
      3, "unused, in interval.cpp's translation unit (named in src/interval.cpp), is called by "
-        "neither count_integers nor read_interval"),
+        "neither count_integers nor prepare_line nor read_interval"),
 ]
 
 PEDANTIC = ("[wp:pedantic-assigns] build/proof/run/interval.c:73: Warning: \n"

@@ -125,6 +125,8 @@ CALLS = [
     ("stat", ['"ratspan.out"', "&a local record"], "before read_interval",
      "what the name ratspan.out leads to, into the record"),
     ("perror", ["a string literal"], "", "the system's reason, to standard error"),
+    ("prepare_line", ["line"], "once, before read_interval",
+     "the line filled with a byte that is not zero, by its contract in interval.hpp"),
     ("fgets", ["line", "200", "stdin"], "once, before read_interval",
      "the first line of ratspan.in, into the line"),
     ("ferror", ["stdin"], "", "whether reading ratspan.in failed"),
@@ -189,8 +191,8 @@ CLAIMS = [
     ("same file", "z3", "same file: main opens ratspan.out exactly when no assertion has failed "
      "and ratspan.out is not the open ratspan.in: ratspan.in did not open, or fstat of it or "
      "stat of ratspan.out fails, or their st_dev or st_ino differ"),
-    ("main", "checked", "main's order: fgets(line, 200, stdin) into a char[200] and nothing else "
-     "into it, read_interval, every fault assertion, check, count_integers, the write of the "
+    ("main", "checked", "main's order: prepare_line(line), then fgets(line, 200, stdin), into a "
+     "char[200] and nothing else into it, read_interval, every fault assertion, check, count_integers, the write of the "
      "count, each on every path; main returns only after the write, and never loops or jumps"),
     ("calls", "checked", "calls: every call that main and the functions it calls make is one of "
      "the list quoted in proof/README.md, \"The calls of main\", with the arguments and at the "
@@ -1020,11 +1022,13 @@ class Run:
         definition = self.tree.definition(function["id"])
         values = [self.value(argument) for argument in arguments]
         declared = self.tree.declared_in(function["id"])
-        if name in ("read_interval", "count_integers"):
+        if name in ("prepare_line", "read_interval", "count_integers"):
             if definition is not None or declared != "interval.hpp":
                 self.refuse(node, f"this {name} is not the one that interval.hpp declares and "
                             "interval.cpp defines")
             self.listed(name, node, arguments, values)
+            if name == "prepare_line":
+                return self.prepare(values, node)
             if name == "read_interval":
                 return self.reader(values, node)
             return self.count(values, node)
@@ -1154,6 +1158,18 @@ class Run:
         if not z3.is_true(z3.simplify(self.path)):
             self.refuse(node, f"main runs {what} on some paths only")
 
+    def prepare(self, values, node):
+        """prepare_line, which fills the line before anything writes it: the
+        reader finds the line's end as the last zero, which is then the
+        terminator that fgets writes."""
+        self.key("prepare_line", node)
+        line = values[0].target
+        if line.writers:
+            self.refuse(node, f"prepare_line fills {line.name} after "
+                        f"{[writer[0] for writer in line.writers]} wrote it")
+        line.writers.append(("prepare_line", None, None, None))
+        return None
+
     def reader(self, values, node):
         if self.phase != "before the reader":
             self.refuse(node, "main calls read_interval more than once")
@@ -1163,10 +1179,11 @@ class Run:
                 line.target.type != "char[200]":
             self.refuse(node, "read_interval reads no char[200]")
         writers = line.target.writers
-        if len(writers) != 1 or writers[0][0] != "fgets":
+        if [writer[0] for writer in writers] != ["prepare_line", "fgets"]:
             self.refuse(node, f"read_interval reads {line.target.name}, which main does not fill "
-                        f"by one fgets: {[writer[0] for writer in writers]} write it")
-        _, size, stream, null = writers[0]
+                        "by prepare_line and then one fgets: "
+                        f"{[writer[0] for writer in writers]} write it")
+        _, size, stream, null = writers[1]
         if not z3.is_true(z3.simplify(integer(size) == 200)) or stream is not \
                 self.streams["stdin"]:
             self.refuse(node, f"the line is not read by fgets({line.target.name}, 200, stdin)")

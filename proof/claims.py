@@ -36,7 +36,7 @@ import textwrap
 
 # The functions whose contracts are claimed as proven. Kept here and not read
 # from the README, so that a deleted quote cannot drop a claim.
-CLAIMED = ("read_interval", "count_integers")
+CLAIMED = ("prepare_line", "read_interval", "count_integers")
 SECTION = "## What is claimed"
 # The preprocessor as a release build runs it on interval.cpp, comments
 # kept, for a run without --text; proof/run hands over the very text that

@@ -1,12 +1,13 @@
 // The reader checked on every short line. Each line up to a given length over
-// three small alphabets goes through the real read_interval, as the tool's
-// read leaves it (the characters, then the terminator), and the fault it
-// reports, the Interval and the bytes left in the buffer are compared with
+// four small alphabets goes through the real read_interval, as main's read
+// leaves it (a 200-byte buffer prepared by prepare_line, the line's bytes,
+// NULs included, then the terminator), and the fault it reports, the
+// Interval and the bytes left in the buffer are compared with
 // tests/notation.hpp's judges, the regular expression of the grammar and the
 // classifier of faults, and with a reading of the values written here from
 // the grammar alone. Refused lines must leave the Interval as it was; the
 // buffer may change only at the closing character, to the terminator;
-// nothing past the terminator may be read.
+// nothing past the buffer may be read.
 //
 // The first alphabet holds every class of the notation: both openings, both
 // closings, the digits 0 and 9 (both bounds of a digit test), a blank, both
@@ -14,15 +15,19 @@
 // notation). The second holds the other white space a number or the closing
 // character may follow, so that each character of a white-space test is met.
 // The third, up to 7 characters, holds the bytes of the marks after the first
-// (BB, BF, FE, FF) beside '(', '[', 0, ',' and ']', so that each mark is met,
-// in front of short lines of the notation too, and so are its near misses.
-// At the first position each also has '\n', '\r', EF, FF and FE, the bytes an
-// empty line or a mark starts with; '\n' may also be the last character, the
-// one place the read leaves it. Numbers stay short, so saturation is not
-// reached here.
+// (BB, BF, FE, FF) beside '(', '[', 0, ',', ']' and NUL, so that each mark is
+// met, in front of short lines of the notation too, and so are its near
+// misses, a NUL among them. The fourth puts a NUL in every state of the
+// grammar: beside '(', ')', the digit 0, '-', '/', ',' and a blank, it meets
+// a NUL before, in and after each number, after its sign and after the
+// closing character, and ahead of the ',' that a ')' in the left end looks
+// for. At the first position each also has '\n', '\r', EF, FF and FE, the
+// bytes an empty line or a mark starts with; '\n' may also be the last
+// character, the one place the read leaves it. Numbers stay short, so
+// saturation is not reached here.
 //
 // No line of 8 characters gives both ends a fraction, so lines past
-// MAX_LENGTH, up to SHAPES_LENGTH, come from a fourth alphabet: '(' or '['
+// MAX_LENGTH, up to SHAPES_LENGTH, come from a fifth alphabet: '(' or '['
 // first, then the digit 9, '-', '/', ',', a blank, ')', ']' and ':'. Up to 10
 // characters they reach every shape's accepted lines, "(9/9,9/9)",
 // "[9/9,-9/9)", "(9/9,99/9]" and their neighbours, and accepted lines with 4
@@ -32,21 +37,22 @@
 //   enumerate MAX_LENGTH [SHAPES_LENGTH]
 //       SHAPES_LENGTH left out is 10 for a MAX_LENGTH of 8 or 9 (the run that
 //       judges the reader, so that it reaches shape 3), else MAX_LENGTH (no
-//       line from the fourth alphabet). Exit 0: all agree; 1: a disagreement,
+//       line from the fifth alphabet). Exit 0: all agree; 1: a disagreement,
 //       printed; 2: usage error; 3: no guarded buffer, no signal handler or
 //       no report written. The summary counts the lines checked, the lines
 //       accepted, by shape, and the others, by fault.
 //
-// Cost: one reader call a line; 760,221,262 lines up to length 8, about 12
-// times more with each further character, and 301,989,888 of lengths 9 and 10
-// from the fourth alphabet, about 8 times more with each. On 2 shared cores
-// (taskset -c 0,1) `enumerate 8` took 10.3 s (20 s of CPU) where nothing else
-// ran, 13 to 20 s beside other work; `enumerate 6 10`, 313,099,030 lines, 3.7
-// to 6.6 s; `enumerate 9 9`, every line of 9 from the first three, 121 s
-// (240 s of CPU) beside other work.
+// Cost: one reader call a line, which walks the 200 bytes of its buffer;
+// 803,190,930 lines up to length 8, about 12 times more with each further
+// character, and 301,989,888 of lengths 9 and 10 from the fifth alphabet,
+// about 8 times more with each. On 15 cores `enumerate 8` took 13.2 s (176 s
+// of CPU), over half of it in the reader; `enumerate 6 10`, 314,349,874
+// lines, 4.9 s beside a fuzz run, and 22.7 s on 2 shared cores (taskset -c
+// 0,1).
 //
-// Tested on the sources as they are, and on copies of them with injected
-// faults, each caught at the length given: the scan from the third character
+// Tested, on the reader as it was before it reported the first fault from the
+// left, on its sources and on copies of them with injected faults, each
+// caught at the length given: the scan from the third character
 // (2), the tail test replaced by true (6), the upper or the lower bound of the
 // digit test off by one (4, 5), each white-space character but '\n' dropped
 // from its test (5), the scan's test for a second ',' dropped (4), a wrong
@@ -58,9 +64,9 @@
 // refused (2), the left and right slash faults swapped (4), no ',' reported
 // as a second one (2), a scan fault reported for a line with no closing
 // character (3), a number's fault for the wrong one (5), the last number's
-// fault for the tail's (8, and at 8 by the fourth alphabet); the white space
+// fault for the tail's (8, and at 8 by the fifth alphabet); the white space
 // before a number cut after 3 characters (8, so too).
-// By the fourth alphabet, and so by `enumerate 8` or `enumerate 6 10` but by
+// By the fifth alphabet, and so by `enumerate 8` or `enumerate 6 10` but by
 // no line of the others up to 8: the fourth slot taken from slot 2 (10,
 // "(9/9,99/9)"), the white space before the closing character cut after 3
 // characters (9) or after 4 (10), and before a number after 4 (9).
@@ -118,7 +124,9 @@ const std::vector<Alphabet>& alphabets() {
         std::vector<Alphabet> list = {
             {"( [ ) ] 0 9 space + - , / :", "", "([)]09 +-,/:", "", 0},
             {"( ] 0 , \\t \\v \\f \\r", "", "(]0,\t\v\f\r", "", 0},
-            {"( [ 0 , ] \\xbb \\xbf \\xfe \\xff, up to 7", "", "([0,]\xbb\xbf\xfe\xff", "", 7},
+            {"( [ 0 , ] \\xbb \\xbf \\xfe \\xff \\0, up to 7", "",
+             std::string("([0,]\xbb\xbf\xfe\xff") + '\0', "", 7},
+            {"( ) 0 - / , space \\0", "", std::string("()0-/, ") + '\0', "", 0},
         };
         for (Alphabet& alphabet : list) {
             alphabet.firsts = alphabet.symbols;
@@ -145,11 +153,10 @@ const std::vector<Alphabet>& shapes_alphabets() {
 }
 
 // Every line up to this length, and every line one longer that opens with
-// kOpening, is also judged whole by notation::recognised, notation::fault_of
-// and the reading here: that tests on real lines the facts the shortcuts
-// below rest on, that the first three characters decide the faults they
-// decide on their own and the first character nothing else, and that what
-// follows the closing character decides nothing.
+// kOpening, is also judged whole by notation::recognised and the reading
+// here: that tests on real lines the fact the shortcut below rests on, that
+// the prefix up to the first closing character decides whether a line is in
+// the notation, and what follows it nothing.
 constexpr int kDirectUpTo = 5;
 
 // The opening prefixes are judged with: one that opens no mark.
@@ -168,7 +175,7 @@ int digit_value(char ch) {
 }
 
 // The values a line of the notation writes, read by recursive descent over
-// the grammar: the opening character, an end, ',', an end, white space, and
+// the grammar: the opening character (any byte but NUL), an end, ',', an end, white space, and
 // ')' or ']'; an end is a number, optionally '/' and a number; a number is
 // white space, an optional sign and one or more digits.
 struct Reading {
@@ -184,7 +191,7 @@ class Grammar {
 
     Reading line() {
         Reading reading;
-        if (size_ == 0) {
+        if (size_ == 0 || text_[0] == '\0') {
             return reading;
         }
         at_ = 1;
@@ -253,48 +260,23 @@ class Grammar {
 };
 
 // What every line that extends a prefix must give. The verdict of the regular
-// expression, "[\s\S]" end "," end space* "[)\]]" "[\s\S]*", is fixed by the
-// prefix that ends with the first ')' or ']' after the first character: no part
-// before "[)\]]" matches either of them, so that one must be the first, and
-// "[\s\S]*" takes any rest. A line with none is refused, and the first
-// character matches "[\s\S]" whatever it is. The reading here stops at the
-// closing character as well. Of the faults, the first four look at the first
-// three characters alone (front_fault, below), and the others at what lies
-// between the first character and that closing one. So each such prefix is
-// judged once, with kOpening in front, and the reader still runs on every
-// line that extends it, with every first character; the fault it owes is the
-// front's, or where the front has none, the prefix's.
+// expression, "[^\0]" end "," end space* "[)\]]" "[\s\S]*", is fixed by the
+// prefix that ends with the first ')' or ']' after the first character: no
+// part before "[)\]]" matches either of them, so that one must be the first,
+// and "[\s\S]*" takes any rest. A line with none is refused, and the first
+// character matches "[^\0]" whatever it is but NUL. The reading here stops at
+// the closing character as well. So each such prefix is read once, with
+// kOpening in front, and the reader still runs on every line that extends
+// it, with every first character. The fault is not decided by a prefix: a
+// ')' in the left end looks for a ',' anywhere after it, and a line that
+// does not open with '(' or '[' for either anywhere in it; so the classifier
+// judges each whole line.
 struct Decision {
-    bool decided = false;  // false: no closing character yet, and no fault met
+    bool decided = false;  // false: no closing character yet
     bool accepted = false;
-    Fault fault = no_closing;  // of the prefix, opened with kOpening
-    bool closed = false;       // the prefix ends with its closing character
     int close_at = 0;
     Reading reading;
 };
-
-// The faults the first characters decide whatever follows, in their order:
-// a line end alone ('\n', '\r' or both: the read ends a line at its first
-// '\n', so a longer line opens with it as with any character), the two UTF-16
-// marks, the UTF-8 mark, then an opening character in second place; no_fault
-// when they decide none.
-Fault front_fault(const char* line, int size) {
-    const auto at = [&](int i) { return i < size ? static_cast<unsigned char>(line[i]) : 0u; };
-    if ((size == 1 && (at(0) == '\n' || at(0) == '\r')) ||
-        (size == 2 && at(0) == '\r' && at(1) == '\n')) {
-        return empty_line;
-    }
-    if ((at(0) == 0xff && at(1) == 0xfe) || (at(0) == 0xfe && at(1) == 0xff)) {
-        return utf16_text;
-    }
-    if (at(0) == 0xef && at(1) == 0xbb && at(2) == 0xbf) {
-        return utf8_mark;
-    }
-    if (at(1) == '(' || at(1) == '[') {
-        return text_before_opening;
-    }
-    return no_fault;
-}
 
 // The values of Fault, no_fault among them.
 constexpr int kFaults = text_before_closing + 1;
@@ -379,19 +361,17 @@ bool decide(Worker& w, int size, Decision& decision) {
     w.line[0] = kOpening;
     const std::string prefix(w.line, static_cast<std::size_t>(size));
     decision.decided = true;
-    decision.closed = true;
     decision.close_at = size - 1;
     decision.accepted = notation::recognised(prefix);
-    decision.fault = notation::fault_of(prefix);
+    const Fault fault = notation::fault_of(prefix);
     decision.reading = Grammar(w.line, size).line();
     if (decision.reading.accepted != decision.accepted ||
-        (decision.fault == no_fault) != decision.accepted ||
+        (fault == no_fault) != decision.accepted ||
         (decision.accepted && decision.reading.close_at != decision.close_at)) {
         const int length = w.length;
         w.length = size;
         fail(w, "notation::recognised " + said(decision.accepted) + ", notation::fault_of " +
-                    said(decision.fault) + ", the grammar reading here " +
-                    said(decision.reading.accepted) +
+                    said(fault) + ", the grammar reading here " + said(decision.reading.accepted) +
                     (decision.reading.accepted ? " with the closing character at " +
                                                      std::to_string(decision.reading.close_at)
                                                : std::string()));
@@ -401,22 +381,30 @@ bool decide(Worker& w, int size, Decision& decision) {
     return true;
 }
 
-// Runs the reader on the line with each first character, in a copy whose
-// terminator is the last readable byte, so that a read or write past it
-// faults. The rest of a 200-byte window in front of it holds ')' and must
-// stay so.
+// Runs the reader on the line with each first character, put into a buffer
+// of 200 bytes as main's read leaves it, whose last byte is the last
+// readable one, so that a read or write past it faults. The 200 bytes in
+// front of it hold ')' and must stay so.
 bool check(Worker& w, const Decision& decision) {
     static const std::string poison(kWindow, ')');
     const int n = w.length;
-    char* const buffer = w.guard - (n + 1);
-    char* const window = w.guard - kWindow;
-    const bool in_notation = decision.decided && decision.accepted;
+    char* const buffer = w.guard - kWindow;
+    char* const window = buffer - kWindow;
+    char prepared[kWindow];
     for (const char first : w.alphabet->firsts) {
         w.line[0] = first;
-        std::memcpy(buffer, w.line, static_cast<std::size_t>(n) + 1);
+        const std::string line(w.line, static_cast<std::size_t>(n));
+        notation::put_line(buffer, line);
+        std::memcpy(prepared, buffer, kWindow);
+        const Fault expected = notation::fault_of(line);
+        const bool in_notation = decision.decided && decision.accepted && first != '\0';
+        if ((expected == no_fault) != in_notation) {
+            return fail(w, "notation::fault_of found " + said(expected) +
+                               ", but the prefix up to the closing character, read by " +
+                               "notation::recognised and the grammar reading here, is " +
+                               said(in_notation));
+        }
         Interval interval = kSentinel;
-        const Fault front = front_fault(w.line, n);
-        const Fault expected = front != no_fault ? front : decision.fault;
         w.expected = expected;
         const Fault fault = read_interval(buffer, &interval);
         ++w.checked;
@@ -442,34 +430,29 @@ bool check(Worker& w, const Decision& decision) {
         }
         // The only byte the reader may change is the closing character, to the
         // terminator: always when it accepts, and perhaps when it refuses.
-        const bool cleared = decision.closed && buffer[decision.close_at] == '\0';
-        bool kept = !accepted || cleared;
-        for (int i = 0; i <= n && kept; ++i) {
-            kept = buffer[i] == w.line[i] || (cleared && i == decision.close_at);
+        const bool cleared = decision.decided && buffer[decision.close_at] == '\0';
+        if (cleared) {
+            prepared[decision.close_at] = '\0';
         }
-        if (!kept) {
+        if ((accepted && !cleared) || std::memcmp(buffer, prepared, kWindow) != 0) {
             return fail(w, "read_interval " + said(accepted) + " and left the buffer as " +
-                               escaped(buffer, n + 1));
+                               escaped(buffer, static_cast<int>(kWindow)));
         }
-        if (std::memcmp(window, poison.data(), static_cast<std::size_t>(buffer - window)) != 0) {
+        if (std::memcmp(window, poison.data(), kWindow) != 0) {
             const char* const changed = std::mismatch(window, buffer, poison.data()).first;
             return fail(w, "read_interval " + said(accepted) + " and wrote in front of the line: " +
                                escaped(changed, static_cast<int>(buffer - changed)) +
                                " where ')' were, ending just before it");
         }
         if (n <= kDirectUpTo || (n == kDirectUpTo + 1 && first == kOpening)) {
-            const std::string whole(w.line, static_cast<std::size_t>(n));
-            const bool direct = notation::recognised(whole);
-            const Fault classified = notation::fault_of(whole);
+            const bool direct = notation::recognised(line);
             const Reading reading = Grammar(w.line, n).line();
             if (direct != in_notation || reading.accepted != in_notation ||
-                classified != expected ||
                 (in_notation &&
                  (reading.a != decision.reading.a || reading.b != decision.reading.b ||
                   reading.c != decision.reading.c || reading.d != decision.reading.d))) {
-                return fail(w, "judged by its front and prefix as " + said(in_notation) + " and " +
-                                   said(expected) + ", but notation::recognised " + said(direct) +
-                                   ", notation::fault_of " + said(classified) +
+                return fail(w, "judged by its prefix as " + said(in_notation) +
+                                   ", but notation::recognised " + said(direct) +
                                    " and the grammar reading here " + said(reading.accepted) +
                                    " the whole line");
             }
@@ -496,17 +479,6 @@ bool walk(Worker& w, int position, const Decision& decision, const std::string& 
         if (!decision.decided && is_closing(ch)) {
             Decision next;
             if (!decide(w, position + 1, next) || !walk(w, position + 1, next, fixed)) {
-                return false;
-            }
-        } else if (!decision.decided && (ch == ',' || ch == '/')) {
-            // A second ',' or '/' before any closing character is the
-            // line's fault, whatever follows it.
-            Decision next;
-            w.line[0] = kOpening;
-            next.fault =
-                notation::fault_of(std::string(w.line, static_cast<std::size_t>(position + 1)));
-            next.decided = next.fault != no_closing;
-            if (!walk(w, position + 1, next.decided ? next : decision, fixed)) {
                 return false;
             }
         } else if (!walk(w, position + 1, decision, fixed)) {
@@ -626,7 +598,7 @@ void work(Worker& w, Pass& pass) {
     w.alphabet = pass.alphabet;
     w.length = pass.length;
     w.line[pass.length] = '\0';
-    std::memset(w.guard - kWindow, ')', kWindow);
+    std::memset(w.guard - 2 * kWindow, ')', kWindow);
     for (;;) {
         const std::size_t k = pass.next.fetch_add(1);
         if (k >= pass.chunks.size() || k > pass.first_failed.load()) {

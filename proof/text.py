@@ -264,7 +264,7 @@ class Failed(Exception):
 
 
 # What the reader's object may export: the functions interval.hpp declares.
-EXPORTED = {"count_integers", "read_interval"}
+EXPORTED = {"count_integers", "prepare_line", "read_interval"}
 
 
 def symbols(path):

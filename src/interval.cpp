@@ -293,8 +293,9 @@ static Fault front_fault(const char* line) {
 }
 
 // The reader's scan and patterns: no_fault exactly for a line of the
-// notation, with its values, or the first fault the scan meets, in its own
-// order; first_fault below names the first from the left instead.
+// notation, with its values, or else a fault of the scan's own order, which
+// read_interval passes on only for what the first characters tell: the
+// walk below names the first fault from the left instead.
 /*@
  @ requires string(line) && length(line) <= 199;
  @ requires \valid(line + (0 .. length(line)));
@@ -325,27 +326,6 @@ static Fault front_fault(const char* line) {
  @  !empty_text{Pre}(line) && !utf16_start{Pre}(line) && utf8_start{Pre}(line);
  @ ensures text_before_opening: \result == text_before_opening ==>
  @  unmarked{Pre}(line) && opening_char(\old(line[1]));
- @ ensures no_closing: \result == no_closing ==> opens_plainly{Pre}(line) &&
- @  \forall integer j; 1 <= j < \old(length(line)) ==> !closing_char(\old(line[j]));
- @ ensures second_comma: \result == second_comma ==> opens_plainly{Pre}(line) &&
- @  \exists integer i, j; 1 <= i < j < \old(length(line)) &&
- @    \old(line[i]) == ',' && \old(line[j]) == ',' && unclosed{Pre}(line, j + 1);
- @ ensures second_slash_left: \result == second_slash_left ==> opens_plainly{Pre}(line) &&
- @  \exists integer i, j; 1 <= i < j < \old(length(line)) &&
- @    \old(line[i]) == '/' && \old(line[j]) == '/' && unclosed{Pre}(line, j + 1) &&
- @    \forall integer k; 1 <= k <= j ==> \old(line[k]) != ',';
- @ ensures second_slash_right: \result == second_slash_right ==> opens_plainly{Pre}(line) &&
- @  \exists integer c, i, j; 1 <= c < i < j < \old(length(line)) && \old(line[c]) == ',' &&
- @    \old(line[i]) == '/' && \old(line[j]) == '/' && unclosed{Pre}(line, j + 1);
- @ ensures no_comma: \result == no_comma ==> opens_plainly{Pre}(line) &&
- @  \exists integer e; 1 <= e < \old(length(line)) && closing_char(\old(line[e])) &&
- @    unclosed{Pre}(line, e) && \forall integer k; 1 <= k < e ==> \old(line[k]) != ',';
- @ ensures numbers: (\result == bad_left_numerator || \result == bad_left_denominator ||
- @   \result == bad_right_numerator || \result == bad_right_denominator ||
- @   \result == text_before_closing) ==>
- @  opens_plainly{Pre}(line) && \exists integer m, e; 1 <= m < e < \old(length(line)) &&
- @    \old(line[m]) == ',' && closing_char(\old(line[e])) && unclosed{Pre}(line, e) &&
- @    \forall integer k; 1 <= k < e && \old(line[k]) == ',' ==> k == m;
  @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
  @  line[i] == \old(line[i]) ||
  @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&
@@ -394,9 +374,6 @@ static Fault read_notation(char* line, Interval* interval) {
             if (weight == 2) {
                 /*@ assert two_commas: \forall char *e, *m, *l, *r, *t;
                  @  !notation_line{Pre}(line, e, m, l, r, t); */
-                /*@ assert second_comma_at: 1 <= comma_at < end - line < length(line) &&
-                 @  line[comma_at] == ',' && line[end - line] == ',' &&
-                 @  unclosed(line, end - line + 1); */
                 return second_comma;
             }
             weight = 2;
@@ -408,12 +385,6 @@ static Fault read_notation(char* line, Interval* interval) {
             if (shape >= weight) {
                 /*@ assert two_slashes: \forall char *e, *m, *l, *r, *t;
                  @  !notation_line{Pre}(line, e, m, l, r, t); */
-                /*@ assert second_slash_at: end - line < length(line) && line[end - line] == '/' &&
-                 @  unclosed(line, end - line + 1) &&
-                 @  (weight == 1 ==> 1 <= left_slash_at < end - line && line[left_slash_at] == '/' &&
-                 @    \forall integer k; 1 <= k <= end - line ==> line[k] != ',') &&
-                 @  (weight == 2 ==> 1 <= comma_at < right_slash_at < end - line &&
-                 @    line[comma_at] == ',' && line[right_slash_at] == '/'); */
                 return weight == 1 ? second_slash_left : second_slash_right;
             }
             /*@ ghost if (weight == 1) left_slash_at = (int)(end - line);
@@ -431,8 +402,6 @@ static Fault read_notation(char* line, Interval* interval) {
     if (weight == 1) {
         /*@ assert commaless: \forall char *e, *m, *l, *r, *t;
          @  !notation_line{Pre}(line, e, m, l, r, t); */
-        /*@ assert comma_missing: 1 <= end - line < length(line) && closing_char(line[end - line]) &&
-         @  unclosed(line, end - line) && \forall integer k; 1 <= k < end - line ==> line[k] != ','; */
         return no_comma;
     }
     /*@ assert one_comma_at: 1 <= comma_at < end - line && line[comma_at] == ',' &&
@@ -773,12 +742,8 @@ static Fault first_fault(const char* line, int end) {
     return no_opening;
 }
 
-/*@
- @ requires \valid(line + (0 .. 199));
- @ terminates \true;
- @ assigns line[0 .. 199];
- @ ensures filled: \forall integer i; 0 <= i <= 199 ==> line[i] != 0;
-*/
+// Any byte but zero serves; a line end is one that no line read holds
+// after its own.
 void prepare_line(char* line) {
     /*@ loop invariant 0 <= i <= 200;
      @  loop invariant \forall integer k; 0 <= k < i ==> line[k] != 0;
