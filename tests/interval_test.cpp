@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "notation.hpp"
 
@@ -17,6 +19,8 @@
 void PrintTo(Fault fault, std::ostream* out) { *out << notation::name_of(fault); }
 
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr std::int32_t int_max = INT32_MAX;
 constexpr std::int32_t int_min = INT32_MIN;
@@ -142,97 +146,155 @@ const char* const outside_notation[] = {
 };
 
 struct Classified {
-    const char* line;
+    std::string_view line;  // its bytes, NULs included
     Fault expected;
 };
 
 // Each fault, and the lines where the order of the faults decides which one
-// a line has: the marks before the opening, the opening before the closing,
-// the scan for ',' and '/' before the numbers, each number before the next.
+// a line has: the empty line and the marks first, then a NUL first; then the
+// first byte at which the line stops being the start of a line of the
+// notation, unless the line does not open with '(' or '[', which is its fault
+// then, whatever follows. A NUL written "\0" "1" is a NUL before '1'.
 const Classified classified[] = {
-    {"",                        empty_line},
-    {"\n",                      empty_line},
-    {"\r",                      empty_line},
-    {"\r\n",                    empty_line},
-    {"\xff\xfe[",               utf16_text},
-    {"\xfe\xff",                utf16_text},
-    {"\xff\xfe" "(1,2)\n",      utf16_text},
-    {"\xef\xbb\xbf[1,2]\n",     utf8_mark},
-    {"\xef\xbb\xbf",            utf8_mark},
-    {"\xef\xbb\xbf\n",          utf8_mark},
-    {" [1,2]",                  text_before_opening},
-    {"x[1,2]",                  text_before_opening},
-    {" (1,2",                   text_before_opening},
-    {"[[1,2]",                  text_before_opening},
-    {"\r[1,2]\n",               text_before_opening},
-    {"\xef[1,2]",               text_before_opening},
-    {"\xff(1,2]",               text_before_opening},
-    {"[1,2",                    no_closing},
-    {"(1,2\n",                  no_closing},
-    {"x",                       no_closing},
-    {"[1,2}",                   no_closing},
-    {"\xef\xbb",                no_closing},
-    {"[1,2,3\n",                second_comma},
-    {"(1/2/3",                  second_slash_left},
-    {"[1,2/3/4",                second_slash_right},
-    {"[1,2,3]",                 second_comma},
-    {"[,,]",                    second_comma},
-    {"[1,2,3/4/5]",             second_comma},
-    {"[1/x,2,3]",               second_comma},
-    {"[1,2/3,4/5/6]",           second_comma},
-    {"[1/2/3,4]",               second_slash_left},
-    {"[1//2,3]",                second_slash_left},
-    {"[1/2/3,4,5]",             second_slash_left},
-    {"[x/1/2,3]",               second_slash_left},
-    {"[1/2/3]",                 second_slash_left},
-    {"[1,2/3/4]",               second_slash_right},
-    {"[1,2//]",                 second_slash_right},
-    {"[1/2,3/4/5]",             second_slash_right},
-    {"[1,2/3/4,5]",             second_slash_right},
-    {"[1 2]",                   no_comma},
-    {"[1/2]",                   no_comma},
-    {"[]",                      no_comma},
-    {"(12)\n",                  no_comma},
-    {"[,2]",                    bad_left_numerator},
-    {"[a,2]",                   bad_left_numerator},
-    {"[1.5,2]",                 bad_left_numerator},
-    {"[1 ,2]",                  bad_left_numerator},
-    {"[/2,3]",                  bad_left_numerator},
-    {"[1 /2,3]",                bad_left_numerator},
-    {"[x,2/y]",                 bad_left_numerator},
-    {"\xff\xff[1,2]",           bad_left_numerator},
-    {"\xef\xbb[1,2]",           bad_left_numerator},
-    {"[1/,2]",                  bad_left_denominator},
-    {"[1/ 2 ,3]",               bad_left_denominator},
-    {"[1/2x,3]",                bad_left_denominator},
-    {"[1/x,y]",                 bad_left_denominator},
-    {"[1,]",                    bad_right_numerator},
-    {"[1,x]",                   bad_right_numerator},
-    {"[1,2x/3]",                bad_right_numerator},
-    {"[1,2 /3]",                bad_right_numerator},
-    {"[1,/3]",                  bad_right_numerator},
-    {"[1,x/y]",                 bad_right_numerator},
-    {"[1,2/]",                  bad_right_denominator},
-    {"[1,2/x]",                 bad_right_denominator},
-    {"[1,2/ ]",                 bad_right_denominator},
-    {"[1,2/+]",                 bad_right_denominator},
-    {"[1,2.5)",                 text_before_closing},
-    {"[1,2e9]",                 text_before_closing},
-    {"[1,1 000]",               text_before_closing},
-    {"[1,2/3x)",                text_before_closing},
-    {"[1,2/3 4]",               text_before_closing},
-    {"[1,2-5]\n",               text_before_closing},
+    {"",                                    empty_line},
+    {"\n",                                  empty_line},
+    {"\r",                                  empty_line},
+    {"\r\n",                                empty_line},
+    {"\xff\xfe[",                           utf16_text},
+    {"\xfe\xff",                            utf16_text},
+    {"\xff\xfe" "(1,2)\n",                  utf16_text},
+    {"\xff\xfe" "(\0" "1\0" ",\0" "2\0" "]\0"sv, utf16_text},
+    {"\xef\xbb\xbf[1,2]\n",                 utf8_mark},
+    {"\xef\xbb\xbf",                        utf8_mark},
+    {"\xef\xbb\xbf\n",                      utf8_mark},
+    // a NUL first, or before the closing character, in any state
+    {"\0"sv,                                nul_byte},
+    {"\0(1,2]"sv,                           nul_byte},
+    {"\0" "1,2]"sv,                         nul_byte},
+    {"\0\n"sv,                              nul_byte},
+    {"(\0-1,2]"sv,                          nul_byte},
+    {"(1,2\0]"sv,                           nul_byte},
+    {"(-\0" "1,2]"sv,                       nul_byte},
+    {"(1/\0" "2,3]"sv,                      nul_byte},
+    {"(1,2/3 \0)"sv,                        nul_byte},
+    {"(1,2\0"sv,                            nul_byte},
+    {"(\0" "1\0" ",\0" "2\0" "]\0"sv,       nul_byte},
+    {"(1,2]\0"sv,                           no_fault},
+    {"(1,2]\0\0x\0"sv,                      no_fault},
+    // the first character is not '(' or '['; one follows, or none does
+    {"x[1,2]",                              text_before_opening},
+    {"  (1,2]",                             text_before_opening},
+    {"interval: [1,2]",                     text_before_opening},
+    {"\xbb\xbf(1,2]",                       text_before_opening},
+    {" [1,2]",                              text_before_opening},
+    {" (1,2",                               text_before_opening},
+    {"\r[1,2]\n",                           text_before_opening},
+    {"\n[1,2]",                             text_before_opening},
+    {"\xef[1,2]",                           text_before_opening},
+    {"\xef\xbb[1,2]",                       text_before_opening},
+    {"\xff(1,2]",                           text_before_opening},
+    {"\xff\xff[1,2]",                       text_before_opening},
+    {"x\0(1,2]"sv,                          text_before_opening},
+    {"{1,2,3](",                            text_before_opening},
+    {"1,2]",                                no_opening},
+    {"<1,2>",                               no_opening},
+    {"{1,2}",                               no_opening},
+    {"{1,2,3]",                             no_opening},
+    {"{1)2,3]",                             no_opening},
+    {"   ",                                 no_opening},
+    {" \n",                                 no_opening},
+    {"x",                                   no_opening},
+    {"\xef\xbb",                            no_opening},
+    {"\n\0"sv,                              no_opening},
+    {"x\0"sv,                               no_opening},
+    // the line ends before a closing character
+    {"(1,2",                                no_closing},
+    {"[1/2,",                               no_closing},
+    {"(1,2\n",                              no_closing},
+    {"[",                                   no_closing},
+    // a ')' or ']' in the left end, with a ',' after it or none
+    {"(1)2,3]",                             closing_before_comma},
+    {"[)1,2]",                              closing_before_comma},
+    {"(1/)2,3]",                            closing_before_comma},
+    {"(1)2]\0,"sv,                          closing_before_comma},
+    {"(12)",                                no_comma},
+    {"(1/2]",                               no_comma},
+    {"()",                                  no_comma},
+    {"[1/2]\n",                             no_comma},
+    {"[-)",                                 no_comma},
+    // a second ',', a second '/' in either end
+    {"(1,2,3)",                             second_comma},
+    {"(1,,2)",                              second_comma},
+    {"[1,2,3",                              second_comma},
+    {"[1,2,3/4/5]",                         second_comma},
+    {"[1,2/3,4/5/6]",                       second_comma},
+    {"[1,2 ,3]",                            second_comma},
+    {"[1,-,2]",                             second_comma},
+    {"[1,2/-,3]",                           second_comma},
+    {"(1/2/3,4)",                           second_slash_left},
+    {"(1//2,3)",                            second_slash_left},
+    {"(1/-/2,3)",                           second_slash_left},
+    {"[1/2/3]",                             second_slash_left},
+    {"(1,2/3/4)",                           second_slash_right},
+    {"(1,2//3)",                            second_slash_right},
+    {"(1,2/-/3)",                           second_slash_right},
+    {"(1,2/3 /4)",                          second_slash_right},
+    // a number missing or malformed, or what follows it
+    {"(,1,2)",                              bad_left_numerator},
+    {"(/1/2,3)",                            bad_left_numerator},
+    {"(1.5,2)",                             bad_left_numerator},
+    {"[1 ,2]",                              bad_left_numerator},
+    {"(1;2)",                               bad_left_numerator},
+    {"(1 2)",                               bad_left_numerator},
+    {"((1,2]",                              bad_left_numerator},
+    {"[[1,2]",                              bad_left_numerator},
+    {"[,,]",                                bad_left_numerator},
+    {"[+-1,2]",                             bad_left_numerator},
+    {"[- 1,2]",                             bad_left_numerator},
+    {"[-,2]",                               bad_left_numerator},
+    {"[x/1/2,3]",                           bad_left_numerator},
+    {"(1/2.5,3)",                           bad_left_denominator},
+    {"(1/,3)",                              bad_left_denominator},
+    {"(1/ 2 ,3)",                           bad_left_denominator},
+    {"[1/x,2,3]",                           bad_left_denominator},
+    {"[1/-,2]",                             bad_left_denominator},
+    {"[1/2-3,4]",                           bad_left_denominator},
+    {"(1,x]",                               bad_right_numerator},
+    {"(1,]",                                bad_right_numerator},
+    {"(1,2 /3]",                            bad_right_numerator},
+    {"[1,/3]",                              bad_right_numerator},
+    {"[1,-]",                               bad_right_numerator},
+    {"[1,+/2]",                             bad_right_numerator},
+    {"(1,2/x]",                             bad_right_denominator},
+    {"(1,2/]",                              bad_right_denominator},
+    {"[1,2/ ]",                             bad_right_denominator},
+    {"[1,2/+]",                             bad_right_denominator},
+    {"[1,2/-x]",                            bad_right_denominator},
+    {"[1,2.5)",                             text_before_closing},
+    {"[1,2e9]",                             text_before_closing},
+    {"[1,1 000]",                           text_before_closing},
+    {"[1,2>",                               text_before_closing},
+    {"[1,2}",                               text_before_closing},
+    {"[1,2x/3]",                            text_before_closing},
+    {"[1,2/3x)",                            text_before_closing},
+    {"[1,2/3 4]",                           text_before_closing},
+    {"[1,2 -]",                             text_before_closing},
+    {"[1,2-5]\n",                           text_before_closing},
     // in the notation but for the first character, which main turns away;
     // a line end there stands for a line end alone only where it is one
-    {"{1,2]",                   no_fault},
-    {"\n1,2]",                  no_fault},
-    {"\r\n1,2]",                no_fault},
-    {"\n[1,2]",                 text_before_opening},
-    {"]1,2]",                   no_fault},
-    {"\r1,2]",                  no_fault},
-    {"\xff-1,2]",               no_fault},
-    {"\xfe" "1,2]",             no_fault},
-    {"\xef" "1,2]",             no_fault},
+    {"(-7/2,3]",                            no_fault},
+    {"{1,2]",                               no_fault},
+    {"]1,2]",                               no_fault},
+    {"\n1,2]",                              no_fault},
+    {"\r\n1,2]",                            no_fault},
+    {"\r1,2]",                              no_fault},
+    {"\xff-1,2]",                           no_fault},
+    {"\xfe" "1,2]",                         no_fault},
+    {"\xef" "1,2]",                         no_fault},
+    // what follows the closing character is not looked at
+    {"[1,2]xyz\n",                          no_fault},
+    {"[1,2],3/4,5]",                        no_fault},
+    {"(1,2)(",                              no_fault},
 };
 // clang-format on
 
@@ -245,44 +307,92 @@ std::string shown(const Interval& interval) {
            interval.close;
 }
 
+// The line's bytes in quotes, a NUL shown as \0 and any byte outside
+// printable ASCII as \x and its code.
+std::string quoted(std::string_view line) {
+    std::string out = "\"";
+    for (const char ch : line) {
+        if (ch == '\0') {
+            out += "\\0";
+        } else if (ch >= ' ' && ch <= '~') {
+            out += ch;
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            const auto code = static_cast<unsigned char>(ch);
+            out += {'\\', 'x', hex[code >> 4], hex[code & 15]};
+        }
+    }
+    return out + "\"";
+}
+
+// The reader's buffer, filled as main's read fills it.
+using Buffer = std::array<char, notation::kBufferSize>;
+
+Buffer buffered(std::string_view line) {
+    Buffer buffer;
+    notation::put_line(buffer.data(), std::string(line));
+    return buffer;
+}
+
+Fault read(std::string_view line, Interval& interval) {
+    Buffer buffer = buffered(line);
+    return read_interval(buffer.data(), &interval);
+}
+
 std::int32_t count_of(const char* text) {
-    std::string line = text;
     Interval interval{};
-    EXPECT_EQ(read_interval(line.data(), &interval), no_fault) << text;
+    EXPECT_EQ(read(text, interval), no_fault) << text;
     return count_integers(&interval);
 }
 
 TEST(Reader, DecodesLinesInTheNotation) {
     for (const auto& [text, expected] : in_notation) {
-        std::string line = text;
         Interval interval{};
-        ASSERT_EQ(read_interval(line.data(), &interval), no_fault) << text;
-        EXPECT_EQ(shown(interval), shown(expected)) << text;
+        ASSERT_EQ(read(text, interval), no_fault) << quoted(text);
+        EXPECT_EQ(shown(interval), shown(expected)) << quoted(text);
     }
 }
 
 // Whatever the fault, it is the classifier's, and the Interval is as it was.
 TEST(Reader, TurnsAwayLinesOutsideTheNotation) {
     for (const char* text : outside_notation) {
-        std::string line = text;
         Interval interval = kUntouched;
-        const Fault fault = read_interval(line.data(), &interval);
-        EXPECT_NE(fault, no_fault) << '"' << text << '"';
-        EXPECT_EQ(fault, notation::fault_of(text)) << '"' << text << '"';
-        EXPECT_EQ(shown(interval), shown(kUntouched)) << '"' << text << '"';
+        const Fault fault = read(text, interval);
+        EXPECT_NE(fault, no_fault) << quoted(text);
+        EXPECT_EQ(fault, notation::fault_of(text)) << quoted(text);
+        EXPECT_EQ(shown(interval), shown(kUntouched)) << quoted(text);
     }
 }
 
 TEST(Reader, ReportsTheFirstFault) {
     for (const auto& [text, expected] : classified) {
-        std::string line = text;
         Interval interval = kUntouched;
-        EXPECT_EQ(read_interval(line.data(), &interval), expected) << '"' << text << '"';
+        EXPECT_EQ(read(text, interval), expected) << quoted(text);
         if (expected != no_fault) {
-            EXPECT_EQ(shown(interval), shown(kUntouched)) << '"' << text << '"';
+            EXPECT_EQ(shown(interval), shown(kUntouched)) << quoted(text);
         } else {
-            EXPECT_EQ(interval.open, text[0]) << '"' << text << '"';
+            EXPECT_EQ(interval.open, text[0]) << quoted(text);
         }
+    }
+}
+
+// The longest lines the buffer holds, 199 characters: closed at the last,
+// or not closed at all.
+TEST(Reader, ReadsTheLongestLines) {
+    const struct {
+        std::string line;
+        Fault expected;
+    } cases[] = {
+        {"[1,2" + std::string(194, ' ') + "]", no_fault},
+        {"[1,2" + std::string(195, ' '), no_closing},
+        {"(" + std::string(198, '7'), no_closing},
+        {"[1," + std::string(195, '\t') + "x", bad_right_numerator},
+    };
+    for (const auto& [line, expected] : cases) {
+        ASSERT_EQ(line.size(), 199U);
+        Interval interval = kUntouched;
+        EXPECT_EQ(read(line, interval), expected) << quoted(line);
+        EXPECT_EQ(notation::fault_of(line), expected) << quoted(line);
     }
 }
 
@@ -290,13 +400,13 @@ TEST(Reader, ReportsTheFirstFault) {
 // it must give every line of the tables the fault the tables give it.
 TEST(Reader, TablesAgreeWithTheClassifier) {
     for (const auto& [text, expected] : in_notation) {
-        EXPECT_EQ(notation::fault_of(text), no_fault) << '"' << text << '"';
+        EXPECT_EQ(notation::fault_of(text), no_fault) << quoted(text);
     }
     for (const char* text : outside_notation) {
-        EXPECT_NE(notation::fault_of(text), no_fault) << '"' << text << '"';
+        EXPECT_NE(notation::fault_of(text), no_fault) << quoted(text);
     }
     for (const auto& [text, expected] : classified) {
-        EXPECT_EQ(notation::fault_of(text), expected) << '"' << text << '"';
+        EXPECT_EQ(notation::fault_of(std::string(text)), expected) << quoted(text);
     }
 }
 
@@ -305,34 +415,46 @@ TEST(Reader, TablesAgreeWithTheClassifier) {
 // do, and agree with the classifier on which lines are in the notation.
 TEST(Reader, TablesAgreeWithTheGrammar) {
     for (const auto& [text, expected] : in_notation) {
-        EXPECT_TRUE(notation::recognised(text)) << '"' << text << '"';
+        EXPECT_TRUE(notation::recognised(text)) << quoted(text);
     }
     for (const char* text : outside_notation) {
-        EXPECT_FALSE(notation::recognised(text)) << '"' << text << '"';
+        EXPECT_FALSE(notation::recognised(text)) << quoted(text);
     }
     for (const auto& [text, expected] : classified) {
-        EXPECT_EQ(notation::recognised(text), notation::fault_of(text) == no_fault)
-            << '"' << text << '"';
+        EXPECT_EQ(notation::recognised(std::string(text)), expected == no_fault) << quoted(text);
     }
 }
 
 TEST(Reader, OverwritesTheClosingCharacterOnly) {
-    char line[] = "(1/2,3]]\n";
+    const std::string line = "(1/2,3]]\n";
+    Buffer buffer = buffered(line);
+    Buffer expected = buffered(line);
+    expected[6] = '\0';
     Interval interval{};
-    ASSERT_EQ(read_interval(line, &interval), no_fault);
-    EXPECT_EQ(0, std::memcmp(line, "(1/2,3\0]\n", sizeof line));
+    ASSERT_EQ(read_interval(buffer.data(), &interval), no_fault);
+    EXPECT_EQ(buffer, expected);
 }
 
-TEST(Reader, NeverScansPastTheTerminator) {
-    // A closing bracket that lies beyond the terminator must not be found.
-    char line[] = {'[', '1', ',', '2', '\0', ']', '\0'};
-    Interval interval{};
-    EXPECT_EQ(read_interval(line, &interval), no_closing);
-    char second[] = {'[', '1', ',', '2', ']', '\0', '9'};
-    ASSERT_EQ(read_interval(second, &interval), no_fault);
-    EXPECT_EQ(interval.c, 2);
+TEST(Reader, NeverLooksPastTheTerminator) {
+    // A closing bracket that lies beyond the terminator, in the bytes that
+    // prepare_line filled, must not be found, nor a ',' that would make a
+    // ')' in the left end one before the comma.
+    const struct {
+        std::string_view line;
+        std::string_view beyond;
+        Fault expected;
+    } cases[] = {
+        {"[1,2", "]", no_closing},
+        {"[1)", ",2]", no_comma},
+        {"[1,2]", "9", no_fault},
+    };
+    for (const auto& [line, beyond, expected] : cases) {
+        Buffer buffer = buffered(line);
+        std::copy(beyond.begin(), beyond.end(), buffer.begin() + line.size() + 1);
+        Interval interval{};
+        EXPECT_EQ(read_interval(buffer.data(), &interval), expected) << quoted(line);
+    }
 }
-
 TEST(Count, TableOfIntervals) {
     struct Counted {
         const char* line;

@@ -1,130 +1,193 @@
 // The tests' own judgement of a line: whether it is in the interval notation,
 // the grammar written out as one regular expression, and which fault it has,
-// from the order in which the faults are ranked, written by splitting the
-// line at its closing character, commas and slashes and judging each piece.
-// Both are independent of the reader's scan and pattern matching. Tables of
-// lines check them against the reader's cases and each other; the fuzz target
-// and the enumeration check the reader against them on arbitrary lines. Cost:
-// fault_of is linear in the line, a few passes over it; recognised is a
+// found by running the grammar's automaton, a table of states and character
+// classes, over the line. Both are independent of the reader's structured
+// scan. Tables of lines check them against the reader's cases and each other;
+// the fuzz target and the enumeration check the reader against them on
+// arbitrary lines. Cost: fault_of is one pass over the line, and one more
+// over its rest where a ')' or ']' stands in the left end; recognised is a
 // backtracking match, far slower, and meant for tables and fuzzing.
 #pragma once
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <regex>
 #include <string>
+#include <string_view>
 
 #include "interval.hpp"
 
 namespace notation {
 
-// `line` is the first line as the tool's read leaves it: at most 199
-// characters, up to and including the first line end, cut at the first zero
-// byte. The opening character may be any character at all; what follows the
+// The reader's buffer: at most 199 characters and the terminator.
+constexpr std::size_t kBufferSize = 200;
+
+// Puts `line` into `buffer` (kBufferSize bytes) as main's read leaves it: the
+// buffer prepared as main prepares it, the bytes copied in, NULs included,
+// and the terminator after them, the last zero byte of the buffer.
+inline void put_line(char* buffer, const std::string& line) {
+    prepare_line(buffer);
+    std::memcpy(buffer, line.data(), line.size());
+    buffer[line.size()] = '\0';
+}
+
+// `line` is the first line as the tool's read leaves it: its bytes up to the
+// terminator, NULs included (at most 199, up to and including the first line
+// end). The opening character may be any byte but NUL; what follows the
 // closing character is not looked at.
 inline bool recognised(const std::string& line) {
     static const std::regex grammar = [] {
-        const std::string space = "[ \\t\\n\\v\\f\\r]";
-        const std::string number = space + "*[+-]?[0-9]+";
-        const std::string end = number + "(/" + number + ")?";
-        return std::regex("[\\s\\S]" + end + "," + end + space + "*[)\\]][\\s\\S]*");
+        const std::string white = "[ \\t\\n\\v\\f\\r]";
+        const std::string number = white + "*[+-]?[0-9]+";
+        const std::string one_end = number + "(/" + number + ")?";
+        const std::string not_nul = std::string("[^") + '\0' + "]";
+        return std::regex(not_nul + one_end + "," + one_end + white + "*[)\\]][\\s\\S]*");
     }();
     return std::regex_match(line, grammar);
 }
 
-// White space as "%d" skips it in the "C" locale.
-constexpr const char* kWhite = " \t\n\v\f\r";
+// The automaton of the line after its first character. Each of the four
+// numbers, LN (left numerator), LD (left denominator), RN (right numerator)
+// and RD (right denominator), has three states: _B before its digits, where
+// white space may stand, _S after its sign, _D in its digits. T_RN and T_RD
+// are the white space after the right end's last digit, when the right end
+// has no '/' and when it has one.
+// clang-format off
+enum State : unsigned char {
+    LN_B, LN_S, LN_D,
+    LD_B, LD_S, LD_D,
+    RN_B, RN_S, RN_D,
+    RD_B, RD_S, RD_D,
+    T_RN, T_RD,
+    kStates
+};
+// clang-format on
 
-// The length of the number `text` starts with: white space, an optional sign,
-// then the digits as far as they go; 0 when it starts with none.
-inline std::size_t leading_number(const std::string& text) {
-    std::size_t at = text.find_first_not_of(kWhite);
-    if (at == std::string::npos) {
-        return 0;
+// The classes of the line's bytes; `nul` is a zero byte before the line's
+// end, `end` the position of its terminator.
+enum Class : unsigned char { space, sign, digit, slash, comma, closing, nul, end, other, kClasses };
+
+// The class of each byte value, as a table; the enumeration runs this on
+// every short line, so it is looked up rather than tested.
+constexpr std::array<Class, 256> kClassOf = [] {
+    std::array<Class, 256> classes{};
+    for (Class& of : classes) {
+        of = other;
     }
-    if (text[at] == '+' || text[at] == '-') {
-        ++at;
+    const auto set = [&classes](std::string_view bytes, Class of) {
+        for (const char ch : bytes) {
+            classes[static_cast<unsigned char>(ch)] = of;
+        }
+    };
+    set(" \t\n\v\f\r", space);
+    set("+-", sign);
+    set("0123456789", digit);
+    set("/", slash);
+    set(",", comma);
+    set(")]", closing);
+    classes[0] = nul;
+    return classes;
+}();
+
+inline Class class_of(char ch) { return kClassOf[static_cast<unsigned char>(ch)]; }
+
+// What a byte of a class does in a state: move on, accept the line, refuse
+// it with a fault, or, for a ')' or ']' in the left end, refuse it with the
+// fault that whether a ',' follows decides.
+struct Move {
+    enum Kind : unsigned char { go, accept, refuse, closing_in_left };
+    Kind kind;
+    State next;
+    Fault fault;
+};
+
+namespace moves {
+// Short names, so that the table reads as a grid.
+constexpr Move go(State next) { return {Move::go, next, no_fault}; }
+constexpr Move ACC = {Move::accept, LN_B, no_fault};
+constexpr Move LCL = {Move::closing_in_left, LN_B, no_fault};
+constexpr Move NUL = {Move::refuse, LN_B, nul_byte};
+constexpr Move NCL = {Move::refuse, LN_B, no_closing};
+constexpr Move SCM = {Move::refuse, LN_B, second_comma};
+constexpr Move SSL = {Move::refuse, LN_B, second_slash_left};
+constexpr Move SSR = {Move::refuse, LN_B, second_slash_right};
+constexpr Move BLN = {Move::refuse, LN_B, bad_left_numerator};
+constexpr Move BLD = {Move::refuse, LN_B, bad_left_denominator};
+constexpr Move BRN = {Move::refuse, LN_B, bad_right_numerator};
+constexpr Move BRD = {Move::refuse, LN_B, bad_right_denominator};
+constexpr Move TBC = {Move::refuse, LN_B, text_before_closing};
+
+// One row a state, one column a class. ACC accepts; LCL is a ')' or ']' in
+// the left end; NUL, NCL (no_closing), SCM (second_comma), SSL and SSR (the
+// second '/' in the left and the right end), BLN, BLD, BRN, BRD (the bad
+// number of each place) and TBC (text_before_closing) refuse.
+// clang-format off
+constexpr Move kTable[kStates][kClasses] = {
+    //          space      sign       digit      slash      comma      closing nul  end  other
+    /* LN_B */ {go(LN_B),  go(LN_S),  go(LN_D),  BLN,       BLN,       LCL,    NUL, NCL, BLN},
+    /* LN_S */ {BLN,       BLN,       go(LN_D),  BLN,       BLN,       LCL,    NUL, NCL, BLN},
+    /* LN_D */ {BLN,       BLN,       go(LN_D),  go(LD_B),  go(RN_B),  LCL,    NUL, NCL, BLN},
+    /* LD_B */ {go(LD_B),  go(LD_S),  go(LD_D),  SSL,       BLD,       LCL,    NUL, NCL, BLD},
+    /* LD_S */ {BLD,       BLD,       go(LD_D),  SSL,       BLD,       LCL,    NUL, NCL, BLD},
+    /* LD_D */ {BLD,       BLD,       go(LD_D),  SSL,       go(RN_B),  LCL,    NUL, NCL, BLD},
+    /* RN_B */ {go(RN_B),  go(RN_S),  go(RN_D),  BRN,       SCM,       BRN,    NUL, NCL, BRN},
+    /* RN_S */ {BRN,       BRN,       go(RN_D),  BRN,       SCM,       BRN,    NUL, NCL, BRN},
+    /* RN_D */ {go(T_RN),  TBC,       go(RN_D),  go(RD_B),  SCM,       ACC,    NUL, NCL, TBC},
+    /* RD_B */ {go(RD_B),  go(RD_S),  go(RD_D),  SSR,       SCM,       BRD,    NUL, NCL, BRD},
+    /* RD_S */ {BRD,       BRD,       go(RD_D),  SSR,       SCM,       BRD,    NUL, NCL, BRD},
+    /* RD_D */ {go(T_RD),  TBC,       go(RD_D),  SSR,       SCM,       ACC,    NUL, NCL, TBC},
+    /* T_RN */ {go(T_RN),  TBC,       TBC,       BRN,       SCM,       ACC,    NUL, NCL, TBC},
+    /* T_RD */ {go(T_RD),  TBC,       TBC,       SSR,       SCM,       ACC,    NUL, NCL, TBC},
+};
+// clang-format on
+}  // namespace moves
+
+// The automaton run over line[1 ..]: no_fault where it accepts, else the
+// fault of the first byte at which the line stops being the start of a line
+// of the notation, or no_closing at its end.
+inline Fault automaton_fault(const std::string& line) {
+    State state = LN_B;
+    for (std::size_t at = 1;; ++at) {
+        const Move& move = moves::kTable[state][at == line.size() ? end : class_of(line[at])];
+        switch (move.kind) {
+            case Move::go: state = move.next; break;
+            case Move::accept: return no_fault;
+            case Move::refuse: return move.fault;
+            case Move::closing_in_left:
+                return line.find(',', at + 1) != std::string::npos ? closing_before_comma
+                                                                   : no_comma;
+        }
     }
-    const std::size_t digits_end = std::min(text.find_first_not_of("0123456789", at), text.size());
-    return digits_end > at ? digits_end : 0;
-}
-
-inline bool is_number(const std::string& text) {
-    const std::size_t length = leading_number(text);
-    return length != 0 && length == text.size();
-}
-
-// The second place `ch` stands in text[from ..], or npos.
-inline std::size_t second(const std::string& text, char ch, std::size_t from) {
-    const std::size_t first = text.find(ch, from);
-    return first == std::string::npos ? first : text.find(ch, first + 1);
 }
 
 // The fault of a line as the tool's read leaves it (see recognised): the
-// first that holds, in their order. Where it says no_fault, recognised says
-// true, and the other way round. As the read ends a line at its first '\n',
-// a line that opens with '\n', or with '\r' and '\n', is nothing but that
-// line end; a longer one, which only a test can make, opens with '\n' or '\r'
-// as it might with any other character.
+// empty line, the marks and a NUL first, as the first bytes decide them;
+// then the automaton. Where it refuses a line that does not open with '('
+// or '[', the fault is the first character's, whatever comes later. Where
+// it says no_fault, recognised says true, and the other way round. As the
+// read ends a line at its first '\n', a line that opens with '\n', or with
+// '\r' and '\n', is nothing but that line end; a longer one, which only a
+// test can make, opens with '\n' or '\r' as it might with any other byte.
 inline Fault fault_of(const std::string& line) {
-    if (line.empty() || line == "\n" || line == "\r" || line == "\r\n") {
+    const std::string_view text = line;
+    if (text.size() <= 2 && (text.empty() || text == "\n" || text == "\r" || text == "\r\n")) {
         return empty_line;
     }
-    if (line.compare(0, 2, "\xff\xfe") == 0 || line.compare(0, 2, "\xfe\xff") == 0) {
+    if (text.substr(0, 2) == "\xff\xfe" || text.substr(0, 2) == "\xfe\xff") {
         return utf16_text;
     }
-    if (line.compare(0, 3, "\xef\xbb\xbf") == 0) {
+    if (text.substr(0, 3) == "\xef\xbb\xbf") {
         return utf8_mark;
     }
-    if (line.size() >= 2 && (line[1] == '(' || line[1] == '[')) {
-        return text_before_opening;
+    if (line[0] == '\0') {
+        return nul_byte;
     }
-    // The text after the first character, up to the first ')' or ']', or to
-    // the line's end when it has none.
-    const std::size_t none = std::string::npos;
-    const std::size_t closing = line.find_first_of(")]", 1);
-    const std::string inside = line.substr(1, closing == none ? none : closing - 1);
-
-    // Of a second ',', a second '/' before the first ',' and a second '/'
-    // after it, the one that stands first; the reader meets any of them
-    // before it learns that no closing character follows.
-    const std::size_t comma = inside.find(',');
-    const std::size_t second_comma_at = second(inside, ',', 0);
-    const std::size_t second_slash_at = second(inside, '/', 0);
-    const std::size_t left_slash_at = second_slash_at < comma ? second_slash_at : none;
-    const std::size_t right_slash_at = comma == none ? none : second(inside, '/', comma + 1);
-    const std::size_t first_at = std::min({second_comma_at, left_slash_at, right_slash_at});
-    if (first_at != none) {
-        return first_at == second_comma_at ? second_comma
-               : first_at == left_slash_at ? second_slash_left
-                                           : second_slash_right;
+    const Fault found = automaton_fault(line);
+    if (found != no_fault && line[0] != '(' && line[0] != '[') {
+        return line.find_first_of("([", 1) != std::string::npos ? text_before_opening : no_opening;
     }
-    if (closing == none) {
-        return no_closing;
-    }
-    if (comma == none) {
-        return no_comma;
-    }
-
-    const std::string left = inside.substr(0, comma);
-    const std::size_t left_slash = left.find('/');
-    if (!is_number(left.substr(0, left_slash))) {
-        return bad_left_numerator;
-    }
-    if (left_slash != none && !is_number(left.substr(left_slash + 1))) {
-        return bad_left_denominator;
-    }
-    const std::string right = inside.substr(comma + 1);
-    const std::size_t right_slash = right.find('/');
-    if (right_slash != none && !is_number(right.substr(0, right_slash))) {
-        return bad_right_numerator;
-    }
-    const std::string last = right_slash == none ? right : right.substr(right_slash + 1);
-    const std::size_t digits_end = leading_number(last);
-    if (digits_end == 0) {
-        return right_slash == none ? bad_right_numerator : bad_right_denominator;
-    }
-    return last.find_first_not_of(kWhite, digits_end) == none ? no_fault : text_before_closing;
+    return found;
 }
 
 // The name the enum gives the fault, for reports.
@@ -133,12 +196,15 @@ inline const char* name_of(Fault fault) {
                                         "empty_line",
                                         "utf16_text",
                                         "utf8_mark",
+                                        "nul_byte",
                                         "text_before_opening",
+                                        "no_opening",
                                         "no_closing",
+                                        "closing_before_comma",
+                                        "no_comma",
                                         "second_comma",
                                         "second_slash_left",
                                         "second_slash_right",
-                                        "no_comma",
                                         "bad_left_numerator",
                                         "bad_left_denominator",
                                         "bad_right_numerator",

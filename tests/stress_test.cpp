@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "interval.hpp"
+#include "notation.hpp"
 #include "reference.hpp"
 
 namespace {
@@ -192,14 +193,14 @@ Number written(Random& random, std::int32_t& expected) {
     return number;
 }
 
-// What follows the closing character, which the reader must ignore: any bytes
-// but the terminator, the notation's own characters often among them.
+// What follows the closing character, which the reader must ignore: any bytes,
+// NUL among them, the notation's own characters often.
 std::string tail(Random& random, std::size_t size) {
-    static const char notation[] = "#)],/ \n";
+    static const char often[] = "#)],/ \n";
     std::string text(size, ' ');
     for (char& ch : text) {
-        const i64 drawn = random.in(1, 255 + 7);
-        ch = drawn <= 255 ? static_cast<char>(drawn) : notation[drawn - 256];
+        const i64 drawn = random.in(0, 255 + 7);
+        ch = drawn <= 255 ? static_cast<char>(drawn) : often[drawn - 256];
     }
     return text;
 }
@@ -260,11 +261,10 @@ TEST(Stress, ReaderGivesBackWhatWasWritten) {
         line += tail(random, static_cast<std::size_t>(spare - given));
         ASSERT_LE(line.size(), static_cast<std::size_t>(longest));
 
-        // Of exactly the line's size, so that a read past the terminator is one
-        // out of bounds under the sanitizers.
-        const std::unique_ptr<char[]> buffer(new char[line.size() + 1]);
-        std::copy(line.begin(), line.end(), buffer.get());
-        buffer[line.size()] = '\0';
+        // The 200 bytes of main's buffer, as its read leaves them, so that a
+        // read past them is one out of bounds under the sanitizers.
+        const std::unique_ptr<char[]> buffer(new char[notation::kBufferSize]);
+        notation::put_line(buffer.get(), line);
         Interval interval{};
         ASSERT_EQ(read_interval(buffer.get(), &interval), no_fault) << line;
         EXPECT_EQ(shown(interval), shown(expected)) << line;
