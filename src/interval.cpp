@@ -305,6 +305,8 @@ static Fault front_fault(const char* line) {
  @ assigns line[1 .. length(line) - 1], *interval;
  @ ensures its_own: \result != nul_byte && \result != no_opening &&
  @  \result != closing_before_comma;
+ @ ensures restored: \result != no_fault ==>
+ @  \forall integer i; 0 <= i <= 199 ==> line[i] == \old(line[i]);
  @ ensures untouched: \result != no_fault ==>
  @  interval->a == \old(interval->a) && interval->b == \old(interval->b) &&
  @  interval->c == \old(interval->c) && interval->d == \old(interval->d) &&
@@ -432,6 +434,8 @@ static Fault read_notation(char* line, Interval* interval) {
          @  part_faults[shape][part] == bad_right_numerator ||
          @  part_faults[shape][part] == bad_right_denominator ||
          @  part_faults[shape][part] == text_before_closing; */
+        // The line goes back as it came, for the walk that names its fault.
+        *end = close;
         return part_faults[shape][part];
     }
     //@ assert read_chars: notation_run(line + 1, 0, end - (line + 1));
@@ -755,14 +759,12 @@ void prepare_line(char* line) {
 }
 
 Fault read_interval(char* line, Interval* interval) {
-    const int end = end_of_line(line);
-    // Found before the reader's scan writes its terminator over the closing
-    // character, which the walk must see as it stands.
-    const Fault first = first_fault(line, end);
     const Fault found = read_notation(line, interval);
     if (found == no_fault) {
         return no_fault;
     }
+    // The scan leaves a line it refuses as it came, for the walk.
+    const Fault first = first_fault(line, end_of_line(line));
     // The walk and the scan read one grammar, and refuse the same lines (the
     // enumeration and the fuzz target hold both to the tests' automaton);
     // should the walk ever pass a line the scan refuses, the scan's fault

@@ -90,6 +90,12 @@ void tell_why(bool usable, const char* what, int error) {
 }  // namespace
 
 int main() {
+    // Filled before anything else, so that the reader tells the terminator
+    // fgets writes, the buffer's last zero, from a NUL byte of the line. Here
+    // GCC fills it sixteen bytes a store; further down main, a byte at a time.
+    char line[200];
+    prepare_line(line);
+
     // Refused input ends in abort, which must not dump core. Lowering a limit
     // is always permitted, so there is no failure to look at.
 #if defined(__unix__) || defined(__APPLE__)
@@ -115,10 +121,6 @@ int main() {
     tell_why(output_open, "ratspan: cannot open ratspan.out", output_error);
     assert(output_open && "ratspan.out opens for writing");
 
-    // Filled first, so that the reader tells the terminator fgets writes, the
-    // buffer's last zero, from a NUL byte of the line.
-    char line[200];
-    prepare_line(line);
     const bool line_read = std::fgets(line, sizeof line, stdin) != nullptr;
     const bool read_failed = !line_read && std::ferror(stdin) != 0;
     tell_why(!read_failed, "ratspan: cannot read ratspan.in", errno);
