@@ -764,7 +764,11 @@ Fault read_interval(char* line, Interval* interval) {
         return no_fault;
     }
     // The scan leaves a line it refuses as it came, for the walk.
-    const Fault first = first_fault(line, end_of_line(line));
+    //@ assert as_it_came: \forall integer i; 0 <= i <= 199 ==> line[i] == \at(line[i], Pre);
+    const int end = end_of_line(line);
+    //@ assert entry_end: line_end{Pre}(line, end);
+    //@ assert opening_inside: found == text_before_opening ==> 1 < end;
+    const Fault first = first_fault(line, end);
     // The walk and the scan read one grammar, and refuse the same lines (the
     // enumeration and the fuzz target hold both to the tests' automaton);
     // should the walk ever pass a line the scan refuses, the scan's fault
