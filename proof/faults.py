@@ -147,6 +147,11 @@ FAULTS = [
      "int32_t count_integers(const Interval* interval) {\n",
      "    return hi < lo ? 0 : hi - lo + 1;\n",
      "    return hi < lo ? 0 : hi - lo + (int32_t)sizeof(SPELT_OUT(__cplusplus)) - 7;\n"),
+    ("a term on the size of __FILE__, which depends on the name the compiler is given",
+     "interval.cpp",
+     "    return hi < lo ? 0 : hi - lo + 1;\n",
+     "    return hi < lo ? 0 : hi - lo + 1 +\n"
+     "        (int32_t)(sizeof(__FILE__) - sizeof(\"src/interval.cpp\"));\n"),
     ("a loop without a variant that ends only for an even numerator, guarding 3 more for "
      "an odd one", "interval.cpp",
      "    return hi < lo ? 0 : hi - lo + 1;\n",
