@@ -45,10 +45,23 @@
 // Cost: one reader call a line, which walks the 200 bytes of its buffer;
 // 803,190,930 lines up to length 8, about 12 times more with each further
 // character, and 301,989,888 of lengths 9 and 10 from the fifth alphabet,
-// about 8 times more with each. On 15 cores `enumerate 8` took 13.2 s (176 s
-// of CPU), over half of it in the reader; `enumerate 6 10`, 314,349,874
-// lines, 4.9 s beside a fuzz run, and 22.7 s on 2 shared cores (taskset -c
-// 0,1).
+// about 8 times more with each. The harness allocates nothing a line: the
+// line is built in place, one character at a time as walk goes, in the
+// reader's buffer and in an image of what the buffer and the 200 bytes in
+// front of it must hold, so that one comparison checks both after a call and
+// leaves the buffer ready for the next line, and the classifier judges it
+// from a pointer and a length. The regular expression runs where it ran
+// before and nowhere else: once on each prefix up to its first closing
+// character, and on the whole line up to kDirectUpTo characters. On 2 cores
+// (taskset -c 2,3, the machine busy with other proofs on other cores)
+// `enumerate 8` took 118 s and `enumerate 6 10` 37 s with the harness
+// before (the slower layout below too), and 112 s and 32.5 s with this one,
+// where the reader's hot loop lands across a 64-byte boundary, or 82 s and
+// 23.4 s where it does not.
+// About four fifths of what is left is the reader, most of it its backward
+// search for the terminator over the buffer's tail; which of the two the
+// link gives is decided by the size of the code linked in front of the
+// reader, and the build by hand here gives the slower.
 //
 // Tested, on the reader as it was before it reported the first fault from the
 // left, on its sources and on copies of them with injected faults, each
@@ -284,8 +297,14 @@ constexpr int kFaults = text_before_closing + 1;
 constexpr Interval kSentinel = {0x5eed0001, 0x5eed0002, 0x5eed0003, 0x5eed0004, '\x7f', '\x7f'};
 
 struct alignas(64) Worker {
-    char* guard = nullptr;  // an unreadable page right after the buffer
-    char line[kLongest + 1] = {};
+    char* guard = nullptr;   // an unreadable page right after the buffer
+    char* buffer = nullptr;  // the reader's 200 bytes, guard - kWindow
+    // What the 200 bytes in front of the buffer and the buffer must hold
+    // after each call: ')' in front, then the line as put into the buffer,
+    // its terminator and prepare_line's bytes after it. The line is built in
+    // place here, so that one comparison checks both after a call.
+    char image[2 * kWindow] = {};
+    char* const line = image + kWindow;
     int length = 0;  // of the lines of the current pass
     const Alphabet* alphabet = nullptr;
     i64 checked = 0;
@@ -359,11 +378,11 @@ std::string said(Fault fault) { return notation::name_of(fault); }
 // the notation.
 bool decide(Worker& w, int size, Decision& decision) {
     w.line[0] = kOpening;
-    const std::string prefix(w.line, static_cast<std::size_t>(size));
+    const auto prefix = static_cast<std::size_t>(size);
     decision.decided = true;
     decision.close_at = size - 1;
-    decision.accepted = notation::recognised(prefix);
-    const Fault fault = notation::fault_of(prefix);
+    decision.accepted = notation::recognised(w.line, prefix);
+    const Fault fault = notation::fault_of(w.line, prefix);
     decision.reading = Grammar(w.line, size).line();
     if (decision.reading.accepted != decision.accepted ||
         (fault == no_fault) != decision.accepted ||
@@ -381,22 +400,24 @@ bool decide(Worker& w, int size, Decision& decision) {
     return true;
 }
 
-// Runs the reader on the line with each first character, put into a buffer
-// of 200 bytes as main's read leaves it, whose last byte is the last
-// readable one, so that a read or write past it faults. The 200 bytes in
-// front of it hold ')' and must stay so.
+// Runs the reader on the line with each first character, in a buffer of 200
+// bytes as main's read leaves it, whose last byte is the last readable one,
+// so that a read or write past it faults. The 200 bytes in front of it hold
+// ')' and must stay so. The buffer holds the line's other characters
+// already, put there by walk as it puts them into the image, and its tail
+// is prepare_line's since the pass began: after each call it is checked to
+// be as it was put, all 200 bytes, the closing character put back where the
+// reader cleared it, so the next line starts from the same bytes as if
+// prepared anew.
 bool check(Worker& w, const Decision& decision) {
-    static const std::string poison(kWindow, ')');
     const int n = w.length;
-    char* const buffer = w.guard - kWindow;
+    const auto size = static_cast<std::size_t>(n);
+    char* const buffer = w.buffer;
     char* const window = buffer - kWindow;
-    char prepared[kWindow];
     for (const char first : w.alphabet->firsts) {
         w.line[0] = first;
-        const std::string line(w.line, static_cast<std::size_t>(n));
-        notation::put_line(buffer, line);
-        std::memcpy(prepared, buffer, kWindow);
-        const Fault expected = notation::fault_of(line);
+        buffer[0] = first;
+        const Fault expected = notation::fault_of(w.line, size);
         const bool in_notation = decision.decided && decision.accepted && first != '\0';
         if ((expected == no_fault) != in_notation) {
             return fail(w, "notation::fault_of found " + said(expected) +
@@ -432,20 +453,23 @@ bool check(Worker& w, const Decision& decision) {
         // terminator: always when it accepts, and perhaps when it refuses.
         const bool cleared = decision.decided && buffer[decision.close_at] == '\0';
         if (cleared) {
-            prepared[decision.close_at] = '\0';
+            buffer[decision.close_at] = w.line[decision.close_at];
         }
-        if ((accepted && !cleared) || std::memcmp(buffer, prepared, kWindow) != 0) {
-            return fail(w, "read_interval " + said(accepted) + " and left the buffer as " +
-                               escaped(buffer, static_cast<int>(kWindow)));
-        }
-        if (std::memcmp(window, poison.data(), kWindow) != 0) {
-            const char* const changed = std::mismatch(window, buffer, poison.data()).first;
+        if ((accepted && !cleared) || std::memcmp(window, w.image, 2 * kWindow) != 0) {
+            if ((accepted && !cleared) || std::memcmp(buffer, w.line, kWindow) != 0) {
+                if (cleared) {
+                    buffer[decision.close_at] = '\0';
+                }
+                return fail(w, "read_interval " + said(accepted) + " and left the buffer as " +
+                                   escaped(buffer, static_cast<int>(kWindow)));
+            }
+            const char* const changed = std::mismatch(window, buffer, w.image).first;
             return fail(w, "read_interval " + said(accepted) + " and wrote in front of the line: " +
                                escaped(changed, static_cast<int>(buffer - changed)) +
                                " where ')' were, ending just before it");
         }
         if (n <= kDirectUpTo || (n == kDirectUpTo + 1 && first == kOpening)) {
-            const bool direct = notation::recognised(line);
+            const bool direct = notation::recognised(w.line, size);
             const Reading reading = Grammar(w.line, n).line();
             if (direct != in_notation || reading.accepted != in_notation ||
                 (in_notation &&
@@ -476,6 +500,7 @@ bool walk(Worker& w, int position, const Decision& decision, const std::string& 
             continue;
         }
         w.line[position] = ch;
+        w.buffer[position] = ch;
         if (!decision.decided && is_closing(ch)) {
             Decision next;
             if (!decide(w, position + 1, next) || !walk(w, position + 1, next, fixed)) {
@@ -597,8 +622,12 @@ void work(Worker& w, Pass& pass) {
     current = &w;
     w.alphabet = pass.alphabet;
     w.length = pass.length;
-    w.line[pass.length] = '\0';
-    std::memset(w.guard - 2 * kWindow, ')', kWindow);
+    // The buffer as main prepares it, with the terminator after the pass's
+    // lines; walk and check put each line's characters in front of it.
+    prepare_line(w.buffer);
+    w.buffer[pass.length] = '\0';
+    std::memset(w.buffer - kWindow, ')', kWindow);
+    std::memcpy(w.image, w.buffer - kWindow, 2 * kWindow);
     for (;;) {
         const std::size_t k = pass.next.fetch_add(1);
         if (k >= pass.chunks.size() || k > pass.first_failed.load()) {
@@ -782,6 +811,7 @@ int main(int argc, char** argv) {
         }
         workers.push_back(std::make_unique<Worker>());
         workers.back()->guard = static_cast<char*>(pages) + page;
+        workers.back()->buffer = workers.back()->guard - kWindow;
     }
 
     std::string failure;

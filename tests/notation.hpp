@@ -6,7 +6,9 @@
 // the fuzz target and the enumeration check the reader against them on
 // arbitrary lines. Cost: fault_of is one pass over the line, and one more
 // over its rest where a ')' or ']' stands in the left end; recognised is a
-// backtracking match, far slower, and meant for tables and fuzzing.
+// backtracking match, far slower, and meant for tables, fuzzing and the
+// enumeration's prefixes. Both take the line as a pointer and a length,
+// which allocates nothing, or as a std::string.
 #pragma once
 
 #include <array>
@@ -36,7 +38,7 @@ inline void put_line(char* buffer, const std::string& line) {
 // terminator, NULs included (at most 199, up to and including the first line
 // end). The opening character may be any byte but NUL; what follows the
 // closing character is not looked at.
-inline bool recognised(const std::string& line) {
+inline bool recognised(const char* line, std::size_t size) {
     static const std::regex grammar = [] {
         const std::string white = "[ \\t\\n\\v\\f\\r]";
         const std::string number = white + "*[+-]?[0-9]+";
@@ -44,8 +46,10 @@ inline bool recognised(const std::string& line) {
         const std::string not_nul = std::string("[^") + '\0' + "]";
         return std::regex(not_nul + one_end + "," + one_end + white + "*[)\\]][\\s\\S]*");
     }();
-    return std::regex_match(line, grammar);
+    return std::regex_match(line, line + size, grammar);
 }
+
+inline bool recognised(const std::string& line) { return recognised(line.data(), line.size()); }
 
 // The automaton of the line after its first character. Each of the four
 // numbers, LN (left numerator), LD (left denominator), RN (right numerator)
@@ -143,20 +147,21 @@ constexpr Move kTable[kStates][kClasses] = {
 // clang-format on
 }  // namespace moves
 
-// The automaton run over line[1 ..]: no_fault where it accepts, else the
+// The automaton run over line[1 .. size): no_fault where it accepts, else the
 // fault of the first byte at which the line stops being the start of a line
 // of the notation, or no_closing at its end.
-inline Fault automaton_fault(const std::string& line) {
+inline Fault automaton_fault(const char* line, std::size_t size) {
     State state = LN_B;
     for (std::size_t at = 1;; ++at) {
-        const Move& move = moves::kTable[state][at == line.size() ? end : class_of(line[at])];
+        const Move& move = moves::kTable[state][at == size ? end : class_of(line[at])];
         switch (move.kind) {
             case Move::go: state = move.next; break;
             case Move::accept: return no_fault;
             case Move::refuse: return move.fault;
             case Move::closing_in_left:
-                return line.find(',', at + 1) != std::string::npos ? closing_before_comma
-                                                                   : no_comma;
+                return std::memchr(line + at + 1, ',', size - at - 1) != nullptr
+                           ? closing_before_comma
+                           : no_comma;
         }
     }
 }
@@ -169,8 +174,10 @@ inline Fault automaton_fault(const std::string& line) {
 // read ends a line at its first '\n', a line that opens with '\n', or with
 // '\r' and '\n', is nothing but that line end; a longer one, which only a
 // test can make, opens with '\n' or '\r' as it might with any other byte.
-inline Fault fault_of(const std::string& line) {
-    const std::string_view text = line;
+// The line is line[0 .. size), so that the enumeration judges it where it
+// builds it, with no copy.
+inline Fault fault_of(const char* line, std::size_t size) {
+    const std::string_view text(line, size);
     if (text.size() <= 2 && (text.empty() || text == "\n" || text == "\r" || text == "\r\n")) {
         return empty_line;
     }
@@ -183,12 +190,21 @@ inline Fault fault_of(const std::string& line) {
     if (line[0] == '\0') {
         return nul_byte;
     }
-    const Fault found = automaton_fault(line);
+    const Fault found = automaton_fault(line, size);
     if (found != no_fault && line[0] != '(' && line[0] != '[') {
-        return line.find_first_of("([", 1) != std::string::npos ? text_before_opening : no_opening;
+        // A loop rather than find_first_of, which calls memchr on "([" for
+        // every byte of the line.
+        for (std::size_t at = 1; at < size; ++at) {
+            if (line[at] == '(' || line[at] == '[') {
+                return text_before_opening;
+            }
+        }
+        return no_opening;
     }
     return found;
 }
+
+inline Fault fault_of(const std::string& line) { return fault_of(line.data(), line.size()); }
 
 // The name the enum gives the fault, for reports.
 inline const char* name_of(Fault fault) {
