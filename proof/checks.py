@@ -192,8 +192,9 @@ CLAIMS = [
      "and ratspan.out is not the open ratspan.in: ratspan.in did not open, or fstat of it or "
      "stat of ratspan.out fails, or their st_dev or st_ino differ"),
     ("main", "checked", "main's order: prepare_line(line), then fgets(line, 200, stdin), into a "
-     "char[200] and nothing else into it, read_interval, every fault assertion, check, count_integers, the write of the "
-     "count, each on every path; main returns only after the write, and never loops or jumps"),
+     "char[200] and nothing else into it, read_interval, every fault assertion, check, "
+     "count_integers, the write of the count, each on every path; main returns only after the "
+     "write, and never loops or jumps"),
     ("calls", "checked", "calls: every call that main and the functions it calls make is one of "
      "the list quoted in proof/README.md, \"The calls of main\", with the arguments and at the "
      "times that it gives: ratspan.in opened once, for reading, ratspan.out once, for writing "

@@ -178,7 +178,7 @@ FAULTS = [
      "    no_comma                // a ')' or ']' in the left end, and no ',' after it\n"),
     # The first fault from the left, and a NUL byte named as such.
     ("a ',' where the left end's number should start taken for a second ','", "interval.cpp",
-     "    if (ch == ',' && !left) {\n        return second_comma;", 
+     "    if (ch == ',' && !left) {\n        return second_comma;",
      "    if (ch == ',') {\n        return second_comma;"),
     ("a NUL byte after a number passed over", "interval.cpp",
      "        if (ch == '\\0') {\n            return nul_byte;\n        }\n        if (!digits) {",
