@@ -238,7 +238,10 @@ CONTROLS = [
      "    const char* at = text;\n    // Where each literal",
      "    const char* at = text;\n    int turn = 0;\n    // Where each literal",
      "    for (int turn = 0;; ++turn) {\n", "    while (true) {\n",
-     "        ++at;\n    }\n}\n", "        ++at;\n        ++turn;\n    }\n}\n"),
+     "        //@ ghost if (turn == 0) lit0 = at; else if (turn == 1) lit1 = at; else lit2 = at;\n"
+     "        ++at;\n    }\n}\n",
+     "        //@ ghost if (turn == 0) lit0 = at; else if (turn == 1) lit1 = at; else lit2 = at;\n"
+     "        ++at;\n        ++turn;\n    }\n}\n"),
 ]
 
 
