@@ -86,10 +86,10 @@ FAULTS = [
      ""),
     ("the faults of the numbers out of order: the left denominator's for the right numerator's",
      "interval.cpp",
-     "static const Fault bad_number[4] = {bad_left_numerator, bad_left_denominator,\n"
-     "                                    bad_right_numerator, bad_right_denominator};",
-     "static const Fault bad_number[4] = {bad_left_numerator, bad_right_numerator,\n"
-     "                                    bad_left_denominator, bad_right_denominator};"),
+     "{bad_left_numerator, bad_left_denominator, bad_right_numerator,\n"
+     "                                    bad_right_denominator};",
+     "{bad_left_numerator, bad_right_numerator, bad_left_denominator,\n"
+     "                                    bad_right_denominator};"),
     ("main does not assert the second comma", "ratspan_qx.cpp",
      "    assert(fault != second_comma && \"one ',' stands between the two ends, not two\");\n",
      ""),

@@ -483,8 +483,8 @@ typedef enum Part { left_numerator, left_denominator, right_numerator, right_den
 
 // What is wrong with a part's number that has no digit, or with what
 // follows the digits of one of the left end's.
-static const Fault bad_number[4] = {bad_left_numerator, bad_left_denominator,
-                                    bad_right_numerator, bad_right_denominator};
+static const Fault bad_number[4] = {bad_left_numerator, bad_left_denominator, bad_right_numerator,
+                                    bad_right_denominator};
 
 /*@ terminates \true;
  @  assigns \nothing;
