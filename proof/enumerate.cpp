@@ -320,42 +320,16 @@ long page_size = 4096;
 
 thread_local Worker* current = nullptr;
 
-std::string escaped(const char* bytes, int size) {
-    std::string out = "\"";
-    for (int i = 0; i < size; ++i) {
-        const char ch = bytes[i];
-        switch (ch) {
-            case '\0': out += "\\0"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\v': out += "\\v"; break;
-            case '\f': out += "\\f"; break;
-            case '\r': out += "\\r"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            default:
-                if (ch >= ' ' && ch <= '~') {
-                    out += ch;
-                } else {
-                    static const char hex[] = "0123456789abcdef";
-                    const auto code = static_cast<unsigned char>(ch);
-                    out += {'\\', 'x', hex[code >> 4], hex[code & 15]};
-                }
-        }
-    }
-    return out + "\"";
-}
-
 std::string shown(const Interval& iv) {
     return "a=" + std::to_string(iv.a) + " b=" + std::to_string(iv.b) +
            " c=" + std::to_string(iv.c) + " d=" + std::to_string(iv.d) +
-           " open=" + escaped(&iv.open, 1) + " close=" + escaped(&iv.close, 1);
+           " open=" + notation::escaped(&iv.open, 1) + " close=" + notation::escaped(&iv.close, 1);
 }
 
 std::string shown(const Reading& r, char open, char close) {
     return "a=" + std::to_string(r.a) + " b=" + std::to_string(r.b) + " c=" + std::to_string(r.c) +
-           " d=" + std::to_string(r.d) + " open=" + escaped(&open, 1) +
-           " close=" + escaped(&close, 1);
+           " d=" + std::to_string(r.d) + " open=" + notation::escaped(&open, 1) +
+           " close=" + notation::escaped(&close, 1);
 }
 
 bool same(const Interval& x, const Interval& y) {
@@ -364,8 +338,8 @@ bool same(const Interval& x, const Interval& y) {
 }
 
 bool fail(Worker& w, const std::string& what) {
-    w.failure =
-        "on " + escaped(w.line, w.length) + " (length " + std::to_string(w.length) + "): " + what;
+    w.failure = "on " + notation::escaped(w.line, w.length) + " (length " +
+                std::to_string(w.length) + "): " + what;
     return false;
 }
 
@@ -461,11 +435,11 @@ bool check(Worker& w, const Decision& decision) {
                     buffer[decision.close_at] = '\0';
                 }
                 return fail(w, "read_interval " + said(accepted) + " and left the buffer as " +
-                                   escaped(buffer, static_cast<int>(kWindow)));
+                                   notation::escaped(buffer, static_cast<int>(kWindow)));
             }
             const char* const changed = std::mismatch(window, buffer, w.image).first;
             return fail(w, "read_interval " + said(accepted) + " and wrote in front of the line: " +
-                               escaped(changed, static_cast<int>(buffer - changed)) +
+                               notation::escaped(changed, static_cast<int>(buffer - changed)) +
                                " where ')' were, ending just before it");
         }
         if (n <= kDirectUpTo || (n == kDirectUpTo + 1 && first == kOpening)) {

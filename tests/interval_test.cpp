@@ -307,22 +307,9 @@ std::string shown(const Interval& interval) {
            interval.close;
 }
 
-// The line's bytes in quotes, a NUL shown as \0 and any byte outside
-// printable ASCII as \x and its code.
+// The line's bytes in quotes, as notation::escaped shows them.
 std::string quoted(std::string_view line) {
-    std::string out = "\"";
-    for (const char ch : line) {
-        if (ch == '\0') {
-            out += "\\0";
-        } else if (ch >= ' ' && ch <= '~') {
-            out += ch;
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            const auto code = static_cast<unsigned char>(ch);
-            out += {'\\', 'x', hex[code >> 4], hex[code & 15]};
-        }
-    }
-    return out + "\"";
+    return notation::escaped(line.data(), static_cast<int>(line.size()));
 }
 
 // The reader's buffer, filled as main's read fills it.

@@ -22,6 +22,34 @@
 
 namespace notation {
 
+// A line as a C string literal, each byte outside printable ASCII escaped,
+// for the reports of a test or of the enumeration.
+inline std::string escaped(const char* bytes, int size) {
+    std::string out = "\"";
+    for (int i = 0; i < size; ++i) {
+        const char ch = bytes[i];
+        switch (ch) {
+            case '\0': out += "\\0"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\v': out += "\\v"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (ch >= ' ' && ch <= '~') {
+                    out += ch;
+                } else {
+                    static const char hex[] = "0123456789abcdef";
+                    const auto code = static_cast<unsigned char>(ch);
+                    out += {'\\', 'x', hex[code >> 4], hex[code & 15]};
+                }
+        }
+    }
+    return out + "\"";
+}
+
 // The reader's buffer: at most 199 characters and the terminator.
 constexpr std::size_t kBufferSize = 200;
 
