@@ -42,8 +42,8 @@ evaluation, one or two seconds. Tested by proof/assumed_test.py.
 
 usage: assumed.py sources SOURCE_DIR WORK_DIR [--readme README] -- FRAMA_C_INPUT...
        assumed.py warnings RUN LOG [--readme README]
-FRAMA_C_INPUT is how Frama-C reads the reader and the count: its machine,
-its preprocessor's flags and the .c file.
+FRAMA_C_INPUT is how Frama-C reads the reader and the count: C11, its
+machine model and the .i file that the build's command wrote.
 exit status: 0 nothing is assumed that is not listed and true, 1 an axiom is
 false in its model, 2 a tool could not run, 3 the sources refused
 """
