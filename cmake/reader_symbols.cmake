@@ -2,7 +2,7 @@
 # own, from the symbols that nm lists for its object (READER) and for the
 # tool's other objects (OTHERS):
 # - READER defines, as global symbols, exactly the functions that HEADER
-#   (interval.hpp) declares, each as a strong function (nm's T), so its
+#   (interval.h) declares, each as a strong function (nm's T), so its
 #   helpers and tables are all static;
 # - READER references no symbol, defined or not anywhere: nothing it calls or
 #   reads is taken from another object, so no other definition can take a
@@ -13,7 +13,7 @@
 # The objects must be compiled without inlining and without link-time
 # optimisation, so that every call shows (tests/CMakeLists.txt says how).
 #
-# cmake -DNM=nm -DHEADER=interval.hpp -DREADER=interval.o -DOTHERS="a.o;b.o" -P reader_symbols.cmake
+# cmake -DNM=nm -DHEADER=interval.h -DREADER=interval.o -DOTHERS="a.o;b.o" -P reader_symbols.cmake
 # Run by ctest as the test reader_symbols; HACKING.md shows the fault it
 # catches.
 
@@ -99,7 +99,7 @@ foreach(i RANGE ${last})
   elseif(type MATCHES "^[A-MO-Zui]$")
     list(APPEND exported "${name}")
     if(NOT name IN_LIST declared)
-      list(APPEND faults "the reader defines ${name} (nm: ${type}) globally, which interval.hpp does not declare: make it static")
+      list(APPEND faults "the reader defines ${name} (nm: ${type}) globally, which interval.h does not declare: make it static")
     elseif(NOT type STREQUAL "T")
       list(APPEND faults "the reader defines ${name} as nm's ${type}, not as a strong function (T)")
     endif()
@@ -107,7 +107,7 @@ foreach(i RANGE ${last})
 endforeach()
 foreach(name IN LISTS declared)
   if(NOT name IN_LIST exported)
-    list(APPEND faults "the reader does not define ${name}, which interval.hpp declares")
+    list(APPEND faults "the reader does not define ${name}, which interval.h declares")
   endif()
 endforeach()
 list(REMOVE_DUPLICATES reader_names)
@@ -132,9 +132,9 @@ endforeach()
 list(JOIN declared ", " declared)
 if(faults)
   list(JOIN faults "\n  " faults)
-  message(FATAL_ERROR "the reader's symbols (interval.hpp declares ${declared}):\n  ${faults}")
+  message(FATAL_ERROR "the reader's symbols (interval.h declares ${declared}):\n  ${faults}")
 endif()
 list(JOIN exported ", " exported)
 list(LENGTH reader_names count)
-message(STATUS "the reader defines ${exported} globally, as interval.hpp declares, and "
+message(STATUS "the reader defines ${exported} globally, as interval.h declares, and "
                "references no symbol; no other object defines any of its ${count} names")

@@ -12,7 +12,7 @@ taken and not proven must be named there, and each axiom must be true.
   as written (white space and the ` @` margin aside), an axiom without its
   model in words there, or a quote of something src/ no longer holds; and
   an axiom that Frama-C reads but no annotation of src/ spells out;
-- a function of interval.cpp's translation unit that Frama-C sees declared
+- a function of interval.c's translation unit that Frama-C sees declared
   with a contract and no body (WP would take the contract as true), or one
   that the code calls and that has neither body nor contract (WP would make
   up its assigns), as Frama-C's metrics list them; Frama-C's own library
@@ -27,7 +27,7 @@ every pointer into them (one past the end and beyond included) and every
 integer in a range around them; an axiom over two states runs on pairs of
 memories that differ in one byte, inside or outside any range, or in many.
 `length` and `decimal` have the models that the comments of
-src/interval_logic.hpp state; every predicate or logic function an axiom
+src/interval_logic.h state; every predicate or logic function an axiom
 uses is evaluated from its definition in the same text. Comparing or
 subtracting pointers into different objects is left open, as WP leaves it,
 so an axiom that holds only for some outcome of such a comparison fails.
@@ -1238,7 +1238,7 @@ def unlisted_warnings(log, run, readme):
     return [w for w in warnings(log, run) if not any(p.fullmatch(w) for p in patterns)]
 
 
-# The functions that interval.hpp declares, which C++ calls: the only ones
+# The functions that interval.h declares, which C++ calls: the only ones
 # that nothing in the reader's translation unit calls.
 ENTRY_POINTS = ("count_integers", "prepare_line", "read_interval")
 
@@ -1310,7 +1310,7 @@ def declared_only(calls, own, sources):
                         "has neither a body nor a contract: WP would make up its assigns")):
         names = {n for n, c in calls[head].items() if c > 0} | set(own[head])
         for name in sorted(names):
-            problems.append(f"proof: {name}, in interval.cpp's translation unit "
+            problems.append(f"proof: {name}, in interval.c's translation unit "
                             f"({declared_where(name, sources)}), {what}")
     return problems
 
@@ -1377,7 +1377,7 @@ def check_sources(sources, work, readme, frama_c_input):
         print("proof: Frama-C's metrics are not of the shape this check knows", file=sys.stderr)
         sys.exit(2)
     refused += declared_only(calls, own, sources)
-    # Every function is proven in the calls of the two that interval.hpp
+    # Every function is proven in the calls of the two that interval.h
     # declares, whose contracts state that they terminate and whose callees'
     # termination WP proves in turn: a function nothing calls is code that
     # no claim reaches.
@@ -1386,11 +1386,11 @@ def check_sources(sources, work, readme, frama_c_input):
         print("proof: Frama-C's metrics list no entry points", file=sys.stderr)
         sys.exit(2)
     for name in sorted(entries - set(ENTRY_POINTS)):
-        refused.append(f"proof: {name}, in interval.cpp's translation unit "
+        refused.append(f"proof: {name}, in interval.c's translation unit "
                        f"({declared_where(name, sources)}), is called by neither "
                        f"{' nor '.join(ENTRY_POINTS)}: no claim reaches it")
     for name in sorted(set(ENTRY_POINTS) - entries):
-        refused.append(f"proof: {name} is called within interval.cpp's translation unit, or "
+        refused.append(f"proof: {name} is called within interval.c's translation unit, or "
                        "not defined there")
     with open(printed_file, encoding="utf-8") as printed:
         printed_text = printed.read()

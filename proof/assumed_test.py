@@ -23,7 +23,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSUMED = os.path.join(ROOT, "proof", "assumed.py")
-# The release build's command for interval.cpp, as proof/run hands its
+# The release build's command for interval.c, as proof/run hands its
 # output to Frama-C: preprocessed, comments kept.
 PREPROCESS = ["gcc", "-E", "-C", "-x", "c", "-std=c11", "-O2", "-DNDEBUG"]
 
@@ -42,11 +42,11 @@ def replace(file, old, new):
 
 
 def cpp(old, new):
-    return replace("src/interval.cpp", old, new)
+    return replace("src/interval.c", old, new)
 
 
 def logic(old, new):
-    return replace("src/interval_logic.hpp", old, new)
+    return replace("src/interval_logic.h", old, new)
 
 
 def readme(old, new):
@@ -92,14 +92,14 @@ SOURCE_CASES = [
     ("an assertion admitted, and the ceiling's correction step dropped",
      [cpp("    if (lo * b < a) {\n        ++lo;\n    }\n" + LEFT_END,
           LEFT_END.replace("assert", "admit"))],
-     3, "src/interval.cpp:"),
+     3, "src/interval.c:"),
     ("admit \\false at the start of the count",
      [cpp(COUNT, COUNT + "    //@ admit \\false;\n")], 3, "an ACSL admit"),
     ("an admitted requires clause in a contract",
      [cpp(" @ requires \\valid(value);\n", " @ admit requires \\valid(value);\n")],
      3, "an ACSL admit"),
     ("admit in ghost code",
-     [replace("src/interval_proof.hpp", "/@ assert notation_char(s[i]); @/",
+     [replace("src/interval_proof.h", "/@ assert notation_char(s[i]); @/",
               "/@ admit notation_char(s[i]); @/")],
      3, "an ACSL admit"),
     ("admit spelled by a macro in an annotation, which the preprocessor leaves unexpanded",
@@ -148,21 +148,21 @@ SOURCE_CASES = [
                  "zero."), 3, "no model evaluation for \\forall over int"),
     ("count_integers' definition compiled out: its contract alone",
      [cpp(COUNT, "#if 0\n" + COUNT), cpp(COUNT_END, COUNT_END + "#endif\n")],
-     3, "count_integers, in interval.cpp's translation unit (named in src/interval.cpp, "
-        "src/interval.hpp, src/ratspan_qx.cpp), has a contract but no body"),
+     3, "count_integers, in interval.c's translation unit (named in src/interval.c, "
+        "src/interval.h, src/ratspan_qx.cpp), has a contract but no body"),
     ("a helper declared with its contract, its body gone",
      [cpp("static bool is_digit(unsigned char ch) { return ch >= '0' && ch <= '9'; }",
           "static bool is_digit(unsigned char ch);")],
-     3, "is_digit, in interval.cpp's translation unit (named in src/interval.cpp), has a "
+     3, "is_digit, in interval.c's translation unit (named in src/interval.c), has a "
         "contract but no body"),
     ("a function called with neither body nor contract",
      [cpp(COUNT, "int32_t tally(int32_t x);\n" + COUNT),
       cpp("    int32_t lo = a / b;\n", "    int32_t lo = a / b + tally(0);\n")],
-     3, "tally, in interval.cpp's translation unit (named in src/interval.cpp), has neither"),
+     3, "tally, in interval.c's translation unit (named in src/interval.c), has neither"),
     ("a function of the C library called",
      [cpp("#include <stddef.h>\n", "#include <stddef.h>\n#include <string.h>\n"),
       cpp("    int32_t lo = a / b;\n", "    int32_t lo = a / b + (int32_t)strlen(\"\");\n")],
-     3, "strlen, in interval.cpp's translation unit (named in src/interval.cpp), has neither "
+     3, "strlen, in interval.c's translation unit (named in src/interval.c), has neither "
         "a body nor a contract"),
     ("a header of the C library, nothing of it called: it brings no axioms",
      [cpp("#include <stddef.h>\n", "#include <stddef.h>\n#include <string.h>\n")],
@@ -170,7 +170,7 @@ SOURCE_CASES = [
     ("a function that neither the reader nor the count calls",
      [cpp(COUNT, "/*@ terminates \\true;\n @  assigns \\nothing; */\n"
           "static int32_t unused(void) { return 0; }\n\n" + COUNT)],
-     3, "unused, in interval.cpp's translation unit (named in src/interval.cpp), is called by "
+     3, "unused, in interval.c's translation unit (named in src/interval.c), is called by "
         "neither count_integers nor prepare_line nor read_interval"),
 ]
 
@@ -210,7 +210,7 @@ def run_sources(case):
             edit(folder)
         text = os.path.join(work, "read.i")
         preprocessed = subprocess.run(
-            PREPROCESS + ["-I", sources, os.path.join(sources, "interval.cpp"), "-o", text],
+            PREPROCESS + ["-I", sources, os.path.join(sources, "interval.c"), "-o", text],
             capture_output=True, text=True)
         if preprocessed.returncode != 0:
             return judge(name, status, expected, preprocessed)

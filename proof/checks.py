@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Proves, from the program that clang compiles, what the checks of
 ratspan_qx.cpp test, that together they give count_integers the precondition
-that interval.hpp states, that main's fault assertions let through exactly
+that interval.h states, that main's fault assertions let through exactly
 the fault that the reader's contract gives a line in the notation, that each
 assertion's condition text is its row of README.md's table of refusals, what
 same_file returns and that main opens ratspan.out only where it is not
@@ -20,7 +20,7 @@ the integer widths of each data model of MODELS: the run of main is made
 once for each, and a goal that comes out the same is proven once. A signed
 operation whose result does not fit its type, or a division by zero, fails
 a claim. read_interval is taken to return one of Fault's enumerators, as
-the returns of interval.cpp do; this script does not read interval.cpp.
+the returns of interval.c do; this script does not read interval.c.
 
 main is run symbolically along its path, into every function that the
 source folder defines, to its end: an if is followed on both sides under
@@ -38,7 +38,7 @@ count, the fault assertions those between read_interval and check. Only
 declarations from files of SOURCE_DIR count (the AST's locations tell), so
 a macro or a redefinition counts exactly as it compiles. ACSL, which clang
 does not read, is read from the contracts that stand above the declarations
-of interval.hpp that the AST locates, by a small reader of its own.
+of interval.h that the AST locates, by a small reader of its own.
 
 Cost: one clang run, a few dozen z3 queries and a few hundred
 simplifications for each data model, about a second of one core. Checked by
@@ -126,12 +126,12 @@ CALLS = [
      "what the name ratspan.out leads to, into the record"),
     ("perror", ["a string literal"], "", "the system's reason, to standard error"),
     ("prepare_line", ["line"], "once, before read_interval",
-     "the line filled with a byte that is not zero, by its contract in interval.hpp"),
+     "the line filled with a byte that is not zero, by its contract in interval.h"),
     ("fgets", ["line", "200", "stdin"], "once, before read_interval",
      "the first line of ratspan.in, into the line"),
     ("ferror", ["stdin"], "", "whether reading ratspan.in failed"),
-    ("read_interval", ["line", "&interval"], "once", "by its contract in interval.hpp"),
-    ("count_integers", ["&interval"], "once", "by its contract in interval.hpp"),
+    ("read_interval", ["line", "&interval"], "once", "by its contract in interval.h"),
+    ("count_integers", ["&interval"], "once", "by its contract in interval.h"),
     ("printf", ['"%d\\n"', "the count"], "once, after count_integers",
      "the count's line, to ratspan.out"),
     ("ferror", ["stdout"], "after count_integers", "whether writing ratspan.out failed"),
@@ -169,7 +169,7 @@ CLAIMS = [
     ("complete", "z3", "complete: the checks let through every interval within those bounds, in "
      "order and with brackets"),
     ("precondition", "z3", "precondition: the checks let an interval through only when the "
-     "precondition of count_integers in interval.hpp holds"),
+     "precondition of count_integers in interval.h holds"),
     ("overflow", "z3", "overflow: no operation on main's path, check's included, overflows its "
      "type or divides by zero, for all 32-bit a, b, c, d and every char value of open and "
      "close, signed or unsigned, with the integer widths of LP64, LLP64 and ILP32 alike"),
@@ -447,7 +447,7 @@ def literal_text(value):
 class Program:
     """What the claims are about, read from the AST: Interval's fields,
     Fault's enumerators, the constants, and the two declarations of
-    interval.hpp whose contracts are read."""
+    interval.h whose contracts are read."""
 
     def __init__(self, tree, model):
         self.tree, self.model = tree, model
@@ -461,9 +461,9 @@ class Program:
     def interval(self):
         found = [node for node in self.tree.in_sources("CXXRecordDecl", "Interval")
                  if node.get("completeDefinition")]
-        if len(found) != 1 or self.tree.source(found[0]) != "interval.hpp":
+        if len(found) != 1 or self.tree.source(found[0]) != "interval.h":
             raise Refused(f"{len(found)} definitions of struct Interval in the source folder, "
-                          "not one in interval.hpp")
+                          "not one in interval.h")
         fields = [node for node in found[0].get("inner", []) if node["kind"] == "FieldDecl"]
         members = {node["name"]: kind_of(node, ()) for node in fields}
         if len(fields) != len(MEMBERS) or members != MEMBERS:
@@ -476,8 +476,8 @@ class Program:
         is 0 unless given, each other the one before plus 1, and a given value
         a constant expression over the enumerators before it."""
         found = [node for node in self.tree.in_sources("EnumDecl", "Fault") if "inner" in node]
-        if len(found) != 1 or self.tree.source(found[0]) != "interval.hpp":
-            raise Refused(f"{len(found)} definitions of enum Fault, not one in interval.hpp")
+        if len(found) != 1 or self.tree.source(found[0]) != "interval.h":
+            raise Refused(f"{len(found)} definitions of enum Fault, not one in interval.h")
         values, previous = {}, -1
         for node in found[0]["inner"]:
             if node["kind"] != "EnumConstantDecl":
@@ -1024,9 +1024,9 @@ class Run:
         values = [self.value(argument) for argument in arguments]
         declared = self.tree.declared_in(function["id"])
         if name in ("prepare_line", "read_interval", "count_integers"):
-            if definition is not None or declared != "interval.hpp":
-                self.refuse(node, f"this {name} is not the one that interval.hpp declares and "
-                            "interval.cpp defines")
+            if definition is not None or declared != "interval.h":
+                self.refuse(node, f"this {name} is not the one that interval.h declares and "
+                            "interval.c defines")
             self.listed(name, node, arguments, values)
             if name == "prepare_line":
                 return self.prepare(values, node)
@@ -1305,14 +1305,14 @@ def acsl_tokens(text):
 
 
 def contract(tree, name):
-    """The clauses of the ACSL contract that stands just above interval.hpp's
+    """The clauses of the ACSL contract that stands just above interval.h's
     declaration of name, as token lists, and the declaration. A quantifier's
     ';' splits a clause too, which leaves each clause's first token first."""
     found = [node for node in tree.in_sources("FunctionDecl", name)
-             if tree.source(node) == "interval.hpp"]
+             if tree.source(node) == "interval.h"]
     if len(found) != 1:
-        raise Refused(f"interval.hpp declares {name} {len(found)} times, not once")
-    with open(os.path.join(tree.sources, "interval.hpp"), encoding="utf-8") as file:
+        raise Refused(f"interval.h declares {name} {len(found)} times, not once")
+    with open(os.path.join(tree.sources, "interval.h"), encoding="utf-8") as file:
         header = file.read()
     # Only white space and line comments may stand between the contract and
     # the declaration, which Frama-C gives it to.
@@ -1323,7 +1323,7 @@ def contract(tree, name):
     text = "\n".join(lines).rstrip()
     start = text.rfind("/*")
     if not text.endswith("*/") or text[start:start + 3] != "/*@":
-        raise Refused(f"interval.hpp has no /*@ ... */ contract just above {name}")
+        raise Refused(f"interval.h has no /*@ ... */ contract just above {name}")
     tokens = acsl_tokens(text[start + 3:-2])
     clauses, first = [], 0
     for index, token in enumerate(tokens):
@@ -1830,7 +1830,7 @@ def main():
             runs[model] = Run(program)
             runs[model].main()
     except Refused as error:
-        print(f"proof: ratspan_qx.cpp and interval.hpp are not of the shape this check knows\n"
+        print(f"proof: ratspan_qx.cpp and interval.h are not of the shape this check knows\n"
               f"  {error}")
         sys.exit(3)
     except OSError as error:

@@ -96,10 +96,10 @@ def move(first, last, head, call):
 def contract(change):
     """An edit of the /*@ ... */ text just above count_integers' declaration."""
     def edit(folder):
-        before, _, after = read(folder, "interval.hpp").partition(DECLARATION)
+        before, _, after = read(folder, "interval.h").partition(DECLARATION)
         start = before.rindex("/*@")
         end = before.index("*/", start) + 2
-        write(folder, "interval.hpp",
+        write(folder, "interval.h",
               before[:start] + change(before[start:end]) + before[end:] + DECLARATION + after)
     return edit
 
@@ -118,7 +118,7 @@ def table_re(pattern, new):
 def clang_format(columns):
     def edit(folder):
         style = f"{{BasedOnStyle: Google, IndentWidth: 4, ColumnLimit: {columns}}}"
-        files = [os.path.join(folder, file) for file in ("ratspan_qx.cpp", "interval.hpp")]
+        files = [os.path.join(folder, file) for file in ("ratspan_qx.cpp", "interval.h")]
         subprocess.run(["clang-format", f"--style={style}", "-i", *files], check=True)
     return edit
 
@@ -211,7 +211,7 @@ CASES = [
      [qx("    if (!usable) {", "    static const int unused_flag = 2 * inf;\n"
          "    (void)unused_flag;\n    if (!usable) {")], 0, PROVED),
     ("a value given in Fault, from an earlier one",
-     [replace("interval.hpp", "    bad_left_numerator,",
+     [replace("interval.h", "    bad_left_numerator,",
               "    bad_left_numerator = 2 * text_before_opening + 12,")], 0, PROVED),
     ("the files bound in a helper of their own",
      [move("    const bool input_open", '    assert(output_open && "ratspan.out opens',
@@ -265,14 +265,14 @@ CASES = [
      [contract(lambda text: text.replace("*/", "requires interval->close == ']';\n*/"))],
      1, "NOT PROVED: precondition"),
     ("Interval's first two members swapped",
-     [replace("interval.hpp", "    int32_t a;   // left end a/b, as written: never reduced\n"
+     [replace("interval.h", "    int32_t a;   // left end a/b, as written: never reduced\n"
               "    int32_t b;   // 1 where the left end is a plain integer\n",
               "    int32_t b;\n    int32_t a;\n")],
      1, "NOT PROVED: range"),
     ("a fault assertion deleted", [qx_re(fault_line("no_closing"), "")],
      1, "fault no_closing passes every assertion"),
     ("a fault added to Fault that main does not assert",
-     [replace("interval.hpp", "    text_before_closing     //",
+     [replace("interval.h", "    text_before_closing     //",
               "    text_before_closing, line_too_long  //")],
      1, "fault line_too_long passes every assertion"),
     ("a fault assertion moved after the count",
@@ -284,7 +284,7 @@ CASES = [
          "    assert(fault != empty_line")],
      1, "fault no_fault is refused"),
     ("the reader's contract reads the interval on another fault",
-     [replace("interval.hpp", "in_notation: \\result == no_fault",
+     [replace("interval.h", "in_notation: \\result == no_fault",
               "in_notation: \\result == empty_line")],
      1, "NOT PROVED: faults:"),
     ("the reader's result not asserted",
@@ -451,10 +451,10 @@ CASES = [
      [qx("    assert(fault != no_comma", "    interval.open = '[';\n    assert(fault != no_comma")],
      3, "assigns to interval.open"),
     ("two faults of one value",
-     [replace("interval.hpp", "    second_comma,", "    second_comma = 2 * utf16_text - 3,")],
+     [replace("interval.h", "    second_comma,", "    second_comma = 2 * utf16_text - 3,")],
      3, "empty_line and second_comma have the same value, 1"),
     ("no in_notation clause in the reader's contract",
-     [replace("interval.hpp", "ensures in_notation:", "ensures read:")],
+     [replace("interval.h", "ensures in_notation:", "ensures read:")],
      3, "no single clause `ensures in_notation"),
     ("a 100-byte line", [qx("char line[200];", "char line[100];")],
      3, "main calls prepare_line with arguments that the list of calls does not allow"),

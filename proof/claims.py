@@ -6,7 +6,7 @@ logic function that those contracts are written in, transitively; a logic
 function declared in an axiomatic block is quoted by its declaration, and
 the names its block's axioms use are followed too, as the axioms give it its
 meaning. This script reads the same items from the text that Frama-C reads,
-interval.cpp as the C preprocessor leaves it with comments kept, so that a
+interval.c as the C preprocessor leaves it with comments kept, so that a
 contract that a condition leaves out is left out here too (a contract is
 the /*@ ... */ or run of //@ lines right before a function's declaration, a
 definition runs from `predicate` or `logic` up to the next top-level ACSL
@@ -23,7 +23,7 @@ edits copies of src/ and of the README.
 
 usage: claims.py SOURCE_DIR README [--checks CHECKS_SCRIPT] [--text PREPROCESSED]
 PREPROCESSED is the text Frama-C reads (proof/run's); without it, gcc
-preprocesses interval.cpp with a release build's flags.
+preprocesses interval.c with a release build's flags.
 exit status: 0 every quote holds, 1 a quote differs, is missing or is
 stale, 3 the sources or the quotes hold ACSL that this script does not
 read, 2 an error
@@ -38,7 +38,7 @@ import textwrap
 # from the README, so that a deleted quote cannot drop a claim.
 CLAIMED = ("prepare_line", "read_interval", "count_integers")
 SECTION = "## What is claimed"
-# The preprocessor as a release build runs it on interval.cpp, comments
+# The preprocessor as a release build runs it on interval.c, comments
 # kept, for a run without --text; proof/run hands over the very text that
 # Frama-C reads.
 PREPROCESS = ["gcc", "-E", "-C", "-x", "c", "-std=c11", "-DNDEBUG", "-O2"]
@@ -274,7 +274,7 @@ def read_text(text, where):
 
 
 def read_sources(sources, text=None):
-    """The contracts and the items of interval.cpp as Frama-C reads it: the
+    """The contracts and the items of interval.c as Frama-C reads it: the
     lines that the files of the folder give the preprocessed text, the file
     text when it is given."""
     if text is not None:
@@ -283,12 +283,12 @@ def read_sources(sources, text=None):
     else:
         try:
             run = subprocess.run(PREPROCESS + ["-I", sources,
-                                               os.path.join(sources, "interval.cpp")],
+                                               os.path.join(sources, "interval.c")],
                                  capture_output=True, text=True, timeout=60)
         except (OSError, subprocess.TimeoutExpired) as error:
             raise RuntimeError(f"gcc could not be run: {error}")
         if run.returncode != 0:
-            raise Refused(f"gcc cannot preprocess interval.cpp:\n{run.stderr.strip()}")
+            raise Refused(f"gcc cannot preprocess interval.c:\n{run.stderr.strip()}")
         output = run.stdout
     folder = os.path.join(os.path.abspath(sources), "")
     own, lines = False, []
@@ -299,7 +299,7 @@ def read_sources(sources, text=None):
         elif own:
             lines.append(line)
     own_text = "\n".join(lines)
-    return (*read_text(own_text, "interval.cpp, preprocessed"), own_text)
+    return (*read_text(own_text, "interval.c, preprocessed"), own_text)
 
 
 # The declaration of the faults that the reader names: its enumerators are

@@ -106,7 +106,7 @@
 #include <thread>
 #include <vector>
 
-#include "interval.hpp"
+#include "interval.h"
 #include "notation.hpp"
 
 namespace {

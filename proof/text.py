@@ -28,13 +28,13 @@ Only tokens count: white space, comments and line markers do not, and a
 difference is shown with the file and line of each side.
 
 `prepare` makes those texts from the build's own commands: the compile
-commands that CMake writes for src/interval.cpp in a release configuration
+commands that CMake writes for src/interval.c in a release configuration
 (compile_commands.json), each run with -E, the tool's own with -C too for
 Frama-C, and with -c for the object that the enumeration links. The same
 command is run by the C compiler of each other target the tool is built for
 and by clang. A copy of src/ elsewhere (a fault run's) is compiled by the
 same commands, its folder mapped as the tree's is, so that `__FILE__` is
-`src/interval.cpp` there too.
+`src/interval.c` there too.
 
 Cost: a dozen preprocessor runs and one compile, and linear in the texts:
 a few seconds.
@@ -210,9 +210,9 @@ def targets(sources, proven, others):
 
 
 def commands(path, root):
-    """The words of each compile command of ROOT/src/interval.cpp, the
+    """The words of each compile command of ROOT/src/interval.c, the
     tool's own first, then the library's and any other."""
-    source = os.path.join(root, "src", "interval.cpp")
+    source = os.path.join(root, "src", "interval.c")
     with open(path, encoding="utf-8") as listing:
         entries = [e for e in json.load(listing)
                    if os.path.normpath(os.path.join(e["directory"], e["file"])) == source]
@@ -240,7 +240,7 @@ def retarget(words, root, sources, compiler=None):
             skip = False
         elif word in OUTPUT_FLAGS:
             skip = True
-        elif word in ("-c", "-MD", "-MMD") or word.endswith("interval.cpp") or \
+        elif word in ("-c", "-MD", "-MMD") or word.endswith("interval.c") or \
                 word.startswith("-flto") or word in ("-ffat-lto-objects", "-fno-fat-lto-objects"):
             # Link-time optimisation changes what the object holds, not
             # the text that is compiled.
@@ -263,12 +263,12 @@ class Failed(Exception):
     pass
 
 
-# What the reader's object may export: the functions interval.hpp declares.
+# What the reader's object may export: the functions interval.h declares.
 EXPORTED = {"count_integers", "prepare_line", "read_interval"}
 
 
 def symbols(path):
-    """Holds the reader's object to exporting the functions interval.hpp
+    """Holds the reader's object to exporting the functions interval.h
     declares and referring to nothing outside it: then no definition
     elsewhere can take the place of one of its functions at the link, as
     one would where a non-static inline function of C is called and another
@@ -295,17 +295,17 @@ def symbols(path):
 def prepare(listing, root, sources, work):
     root, sources, work = (os.path.abspath(p) for p in (root, sources, work))
     found = commands(listing, root)
-    source = os.path.join(sources, "interval.cpp")
+    source = os.path.join(sources, "interval.c")
     directory, tool = found[0]
     own = retarget(tool, root, sources)
     for flags, out in ((["-E"], "compiled.i"), (["-E", "-C"], "read.i"), (["-c"], "interval.o")):
         run(directory, own + flags + [source, "-o", os.path.join(work, out)],
-            f"the build's command for interval.cpp ({out})")
+            f"the build's command for interval.c ({out})")
     others = []
     for index, (other_directory, words) in enumerate(found[1:], 1):
         path = os.path.join(work, f"command-{index}.i")
         run(other_directory, retarget(words, root, sources) + ["-E", source, "-o", path],
-            f"the build's command {index + 1} for interval.cpp")
+            f"the build's command {index + 1} for interval.c")
         target = re.search(r"([^/\s]+)\.dir/", " ".join(words))
         others.append((f"{target.group(1) if target else f'command {index + 1}'}'s command", path))
     for name, compiler in COMPILERS:
@@ -322,9 +322,9 @@ def prepare(listing, root, sources, work):
     # every call its reference, which the optimised object may inline away.
     unoptimised = os.path.join(work, "interval-O0.o")
     run(directory, own + ["-O0", "-c", source, "-o", unoptimised],
-        "the build's command for interval.cpp, unoptimised")
+        "the build's command for interval.c, unoptimised")
     symbols(unoptimised)
-    print(f"  text: the build's command for interval.cpp: {shlex.join(own[:1] + own[1:12])} ...")
+    print(f"  text: the build's command for interval.c: {shlex.join(own[:1] + own[1:12])} ...")
     return 0
 
 

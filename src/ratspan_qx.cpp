@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "interval.hpp"
+#include "interval.h"
 #include "same_file.hpp"
 
 #if defined(__unix__) || defined(__APPLE__)

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "interval.hpp"
+#include "interval.h"
 #include "notation.hpp"
 #include "reference.hpp"
 

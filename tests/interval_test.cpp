@@ -2,7 +2,7 @@
 // it comes from the input beside what it must decode to, the fault it must
 // report, or the count. The tests' own judges in notation.hpp, the grammar's
 // regular expression and the fault classifier, are held to the same tables.
-#include "interval.hpp"
+#include "interval.h"
 
 #include <gtest/gtest.h>
 

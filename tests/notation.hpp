@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "interval.hpp"
+#include "interval.h"
 
 namespace notation {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "interval.hpp"
+#include "interval.h"
 
 namespace reference {
 

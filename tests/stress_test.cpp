@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "interval.hpp"
+#include "interval.h"
 #include "notation.hpp"
 #include "reference.hpp"
 

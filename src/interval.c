@@ -22,7 +22,7 @@
 // stress test against the values each line was written from, and the
 // enumeration of every short line and a fuzz target, both of which hold each
 // fault to an independent classifier.
-#include "interval.hpp"
+#include "interval.h"
 
 #include <limits.h>
 #include <stddef.h>
@@ -61,7 +61,7 @@ static const Fault part_faults[4][5] = {
 };
 
 // The proof's own steps, some of which read the tables above.
-#include "interval_proof.hpp"
+#include "interval_proof.h"
 
 // White space as "%d" skips it in the "C" locale, whatever locale is set: the
 // blank, and '\t', '\n', '\v', '\f' and '\r', which C numbers 9 to 13.

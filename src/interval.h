@@ -1,7 +1,7 @@
 // An interval of the number line with rational ends, as written on one line in
 // bracket notation such as "(-7/2,3]", and the number of integers it holds.
 //
-// interval.cpp is compiled as C, the language Frama-C proves it in; this
+// interval.c is compiled as C, the language Frama-C proves it in; this
 // header is read by C and C++ alike, and C++ calls the two functions through
 // C linkage. The contracts beside the declarations are the ones
 // `bash proof/run` proves (proof/README.md says what and how).
@@ -10,7 +10,7 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#include "interval_logic.hpp"
+#include "interval_logic.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,4 +1,4 @@
-// The logic that the contracts of interval.hpp and interval.cpp are written
+// The logic that the contracts of interval.h and interval.c are written
 // in: ACSL for Frama-C's WP plug-in, inside comments, so the compiler sees an
 // empty file. Nothing here is code; `bash proof/run` proves the lemmas here in
 // a run of their own, and each axiom carries its model in a comment.

@@ -1,14 +1,14 @@
-// The proof's own steps for interval.cpp: predicates that name the premises
+// The proof's own steps for interval.c: predicates that name the premises
 // its annotations repeat, and lemma functions, ghost functions whose
 // contracts are the steps and whose bodies prove them, called in one line
 // where a step is needed. ACSL inside comments, so the compiler sees an
 // empty file; `bash proof/run` proves each lemma function with the code.
-// Nothing here is claimed: the claims are the contracts of interval.hpp.
+// Nothing here is claimed: the claims are the contracts of interval.h.
 #pragma once
 
 #include <stdint.h>
 
-#include "interval_logic.hpp"
+#include "interval_logic.h"
 
 /*@
  @ // The pattern of n conversions reads the whole text p: its literal
