@@ -522,7 +522,9 @@ CASES = [
 # checks.py with its two quotes read from the case's copies.
 RUNNER = ("import sys; sys.path.insert(0, sys.argv[1]); import z3, checks; checks.z3 = z3; "
           "checks.REFUSALS, checks.CALLS_QUOTE = sys.argv[2:4]; "
-          "sys.argv = ['checks.py', sys.argv[4]]; checks.main()")
+          "sys.argv = ['checks.py', *sys.argv[4:]]; checks.main()")
+# The builds' configurations that proof/run's configure_presets writes.
+PRESETS = os.path.join(ROOT, "build", "proof", "presets")
 
 
 def run(case, claims):
@@ -536,7 +538,7 @@ def run(case, claims):
             edit(sources)
         result = subprocess.run(["/usr/bin/python3", "-c", RUNNER, os.path.join(ROOT, "proof"),
                                  os.path.join(folder, "README.md"),
-                                 os.path.join(folder, "proof.md"), sources],
+                                 os.path.join(folder, "proof.md"), sources, PRESETS],
                                 capture_output=True, text=True)
     output = result.stdout + result.stderr
     proved = [line.split(": ", 2 if line.startswith("  z3:") else 1)[-1]
