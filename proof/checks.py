@@ -213,10 +213,13 @@ CLAIMS = [
     ("reach", "z3", "reach: some run of main reaches the count, with the reader's result the "
      "fault of a line in the notation and the interval [0,1]"),
     ("same_file", "z3", "same_file: same_file(first, second) returns exactly "
-     "first.st_dev == second.st_dev && first.st_ino == second.st_ino"),
+     "first.st_dev == second.st_dev && first.st_ino == second.st_ino, in each text that "
+     "compiles it"),
     ("same file", "z3", "same file: main opens ratspan.out exactly when no assertion has failed "
      "and ratspan.out is not the open ratspan.in: ratspan.in did not open, or fstat of it or "
-     "stat of ratspan.out fails, or their st_dev or st_ino differ"),
+     "stat of ratspan.out fails, or their st_dev or st_ino differ; in the Windows text, "
+     "ratspan.in did not open, or std::filesystem::equivalent does not find the two names one "
+     "file"),
     ("main", "checked", "main's order: prepare_line(line), then fgets(line, 200, stdin), into a "
      "char[200] and nothing else into it, read_interval, every fault assertion, check, "
      "count_integers, the write of the count, each on every path; main returns only after the "
@@ -229,6 +232,16 @@ CLAIMS = [
      "storage in the source folder is an integer constant, no function carries a constructor "
      "or destructor attribute, and nothing registers a handler (atexit, at_quick_exit, signal, "
      "set_terminate and the like)"),
+]
+CLAIMS += [
+    ("builds", "checked", "builds: every compile command for ratspan_qx.cpp of the release, "
+     "clang, mingw64, i686 and s390x builds compiles the tokens of the source folder of a text "
+     "that every claim here is proven for: the POSIX text, as the clang build's command reads "
+     "it, or the Windows text, as clang reads the mingw64 build's command for that target with "
+     "MinGW's headers"),
+    ("sequenced", "checked", "sequenced: no two parts of an expression whose order C++ leaves "
+     "open (a call's arguments, the operands of a binary operator but &&, ||, the comma and =) "
+     "both have side effects, and none of them writes what another reads"),
 ]
 CLAIM = {key: text for key, _, text in CLAIMS}
 
@@ -536,25 +549,54 @@ def source_tokens(directory, words, sources, what):
     return found, spellings
 
 
-def views(presets, sources):
+def difference(view, tokens):
+    """The index of the first token where a build's text differs from a
+    view's, or None. GCC and clang give __LINE__ other values in an
+    assert that spans lines (the line of its last token, of its first),
+    so the line that a failed assertion's report names, the third argument
+    of the library's report, which CALLS takes as any value, may differ,
+    as an integer literal on both sides."""
+    at = 0
+    while True:
+        found = texts.first_difference(view[at:], tokens[at:])
+        if found is None:
+            return None
+        found += at
+        before = [token.text for token in view[max(0, found - 6):found]]
+        lines = found < len(view) and found < len(tokens) and all(
+            re.fullmatch(r"[1-9][0-9]*", side[found].text) for side in (view, tokens))
+        if not (lines and len(before) == 6 and before[0] in ASSERT_FAILURES and
+                before[1] == "(" and before[3] == before[5] == "," and
+                before[2].startswith('"') and before[4].startswith('"')):
+            return found
+        at = found + 1
+
+
+def views(presets, sources, only=None):
     """The texts proven, (name, directory, words, spellings), once every
     build's every command for ratspan_qx.cpp is found to compile the tokens
     of the source folder of one of them; refused where a build compiles other
-    tokens than every text proven."""
+    tokens than every text proven. ONLY names one text, proven without
+    looking at the builds: the self-test's faults of one text."""
     commands = build_commands(presets, sources)
     proven = []
     for name, build, target in VIEWS:
+        if only not in (None, name):
+            continue
         directory, words = view_command(commands, build, target)
         tokens, spellings = source_tokens(directory, words, sources, f"clang's {name} view")
         proven.append((name, directory, words, tokens, spellings))
+    if only is not None:
+        return [(name, directory, words, spellings)
+                for name, directory, words, _, spellings in proven]
     matched = {}
     for build, directory, words in commands:
         tokens, _ = source_tokens(directory, words, sources, f"{build}'s command")
-        same = [name for name, _, _, view, _ in proven if texts.first_difference(view, tokens) is None]
+        same = [name for name, _, _, view, _ in proven if difference(view, tokens) is None]
         if not same:
             # The difference against the text that it shares the most with.
-            index, view, name = max((texts.first_difference(view, tokens), view, name)
-                                    for name, _, _, view, _ in proven)
+            index, view, name = max(((difference(view, tokens), view, name)
+                                     for name, _, _, view, _ in proven), key=lambda x: x[0])
             raise Refused(f"{build}'s command ({shlex.join(words[:1])}) compiles other tokens of "
                           f"the source folder than any text proven; against the {name} text:\n"
                           f"    proven: {texts.where(view, index)}\n"
@@ -2095,7 +2137,7 @@ def alone(tree, program):
                               "constant, so that nothing runs before or after main") from None
 
 
-def prove(proofs):
+def prove(proofs, every):
     """Proves each claim for every text of PROOFS, (name, runs, programs,
     values, accepted, required), under every data model; prints it, or why it
     is not proven. Returns whether all are proven."""
@@ -2202,6 +2244,8 @@ def prove(proofs):
 
     failed = False
     for key, how, text in CLAIMS:
+        if key == "builds" and not every:
+            continue  # one text alone, the builds not looked at
         because = None
         for name, runs, programs, values, accepted, required in proofs:
             for model in MODELS:
@@ -2228,13 +2272,17 @@ def main():
     if sys.argv[1:] == ["--calls"]:
         print("\n".join(call_text(entry) for entry in CALLS))
         sys.exit(0)
-    if len(sys.argv) != 3 or sys.argv[1].startswith("-"):
+    arguments, only = sys.argv[1:], None
+    if len(arguments) == 4 and arguments[2] == "--text" and \
+            arguments[3] in [name for name, _, _ in VIEWS]:
+        arguments, only = arguments[:2], arguments[3]
+    if len(arguments) != 2 or arguments[0].startswith("-"):
         print(__doc__[__doc__.index("usage:"):], file=sys.stderr)
         sys.exit(2)
-    sources, presets = (os.path.abspath(path) for path in sys.argv[1:])
+    sources, presets = (os.path.abspath(path) for path in arguments)
     proofs, which = [], "the builds"
     try:
-        for name, directory, words, spellings in views(presets, sources):
+        for name, directory, words, spellings in views(presets, sources, only):
             which = f"the {name} text"
             tree = Tree(sources, directory, words, spellings)
             programs = {model: Program(tree, model) for model in MODELS}
@@ -2254,7 +2302,7 @@ def main():
     except OSError as error:
         print(f"proof: {error}")
         sys.exit(2)
-    sys.exit(0 if prove(proofs) else 1)
+    sys.exit(0 if prove(proofs, only is None) else 1)
 
 
 if __name__ == "__main__":
