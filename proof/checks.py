@@ -11,16 +11,38 @@ runs before or after it. `checks.py --claims` lists the claims (CLAIMS
 below), `checks.py --calls` the list of calls (CALLS).
 
 ratspan_qx.cpp stays C++ (its conditions use static_cast), which WP cannot
-read, so it is read here from clang's AST: its JSON dump with a release
-build's flags, NDEBUG included, through the headers the compiler uses. Its
-expressions become z3 terms as C++ computes them, each cast, promotion and
-conversion as the AST has it, and the claims are proven for every 32-bit a,
-b, c, d and every char value of open and close, signed or unsigned, and for
-the integer widths of each data model of MODELS: the run of main is made
-once for each, and a goal that comes out the same is proven once. A signed
-operation whose result does not fit its type, or a division by zero, fails
-a claim. read_interval is taken to return one of Fault's enumerators, as
-the returns of interval.c do; this script does not read interval.c.
+read, so it is read here from clang's AST, as each build compiles it. Every
+compile command for ratspan_qx.cpp of each build of BUILDS is read from its
+compile database (PRESETS/NAME/compile_commands.json, which proof/run's
+configure_presets writes) and run with -E; the tokens that come from the
+files of SOURCE_DIR, by the line markers, must be those of a text proven
+here (VIEWS): the POSIX text, which clang reads with the clang build's own
+command, or the Windows text, which clang reads with the mingw64 build's
+command for that target and with MinGW's headers, the C++ library's as the
+MinGW compiler lists them. So a condition on a compiler, a target, NDEBUG
+or the language is refused where one build compiles other tokens than the
+text proven for it, and every text that a build compiles is proven. Only
+the line that an assertion's report names may differ, GCC and clang
+counting an assert that spans lines otherwise. The JSON dump is read
+through the headers the compiler uses; of the headers' namespaces only
+what the source folder writes in them, and of the C library's declarations
+those the run looks up.
+
+Its expressions become z3 terms as C++ computes them, each cast, promotion
+and conversion as the AST has it, and the claims are proven for every
+32-bit a, b, c, d and every char value of open and close, signed or
+unsigned, for the integer widths of each data model of MODELS and for each
+text: the run of main is made once for each, and a goal that comes out the
+same is proven once. A signed operation whose result does not fit its type,
+or a division by zero, fails a claim. read_interval is taken to return one
+of Fault's enumerators, as the returns of interval.c do; this script does
+not read interval.c. Where C++ leaves the order of evaluation open (a
+call's arguments, the operands of a binary operator but &&, ||, the comma,
+=, << and >>), the run takes one order, so an expression is refused where
+two such parts have side effects (a call, an assignment, an increment), or
+where one of them may write a variable that another reads: a call may write
+every variable whose address or reference the source folder hands on, and
+any of the library's (stdin).
 
 main is run symbolically along its path, into every function that the
 source folder defines, to its end: an if is followed on both sides under
@@ -40,15 +62,23 @@ a macro or a redefinition counts exactly as it compiles. ACSL, which clang
 does not read, is read from the contracts that stand above the declarations
 of interval.h that the AST locates, by a small reader of its own.
 
-Cost: one clang run, a few dozen z3 queries and a few hundred
-simplifications for each data model, about a second of one core. Checked by
-proof/checks_test.py, which puts faults and harmless edits into copies of
-src/ and of the two README files. Needs clang and python3-z3 (Debian's
-/usr/bin/python3).
+Cost: a preprocessor run for each build's command and each text, one clang
+run a text (the Windows one, through <filesystem>, dumps some 200 MB of
+JSON), a few dozen z3 queries and a few hundred simplifications for each
+data model and text: a few seconds of one core, half a second for the POSIX
+text alone. Checked by proof/checks_test.py, which puts faults and harmless
+edits into copies of src/ and of the two README files. Needs clang, the
+builds' compilers and python3-z3 (Debian's /usr/bin/python3).
 
-usage: checks.py SOURCE_DIR   proves the claims on the sources in SOURCE_DIR
-       checks.py --claims     prints the claims, one a line
-       checks.py --calls      prints the list of calls, one a line
+usage: checks.py SOURCE_DIR PRESETS   proves the claims on the sources in
+                                      SOURCE_DIR, as the builds of PRESETS
+                                      compile them
+       checks.py SOURCE_DIR PRESETS --text NAME
+                                      proves the claims on one text alone,
+                                      the builds not compared: the
+                                      self-test's faults of that text
+       checks.py --claims             prints the claims, one a line
+       checks.py --calls              prints the list of calls, one a line
 exit status: 0 proven, 1 a claim not proven, 3 the sources refused, 2 an error
 """
 import json
@@ -306,9 +336,11 @@ class Tree:
             stop = starts[index + 1] if index + 1 < len(starts) else end
             state = self.state_before(text, start)
             chunk = text[start:stop].rstrip().rstrip(",")
-            first = FIRST_FILE.match(text, text.find('"offset": ', start, stop))
-            if self.in_folder(first.group(1) and json.loads(first.group(1)) if first else state[0]) \
-                    or self.names_sources(text, start, stop):
+            # The file of its first location, or the one before it goes on.
+            at = text.find('"offset": ', start, stop)
+            first = FIRST_FILE.match(text, at) if at != -1 else None
+            file = json.loads(first.group(1)) if first and first.group(1) else state[0]
+            if self.in_folder(file) or self.names_sources(text, start, stop):
                 self.file, self.line = state
                 found.append(json.loads(chunk, object_pairs_hook=self.node))
             elif not re.compile(r'\{\s*"id": "[^"]*",\s*"kind": "NamespaceDecl"').match(chunk):

@@ -14,9 +14,16 @@ its text. No case names a line number or an enumerator's value. An edit
 whose text is not found exactly once stops the test, so that a changed
 source never turns a case into a no-op.
 
-Cost: one run of checks.py a case, each about a second of one core, run in
-parallel on the cores the process may use. Needs what checks.py needs, and
-clang-format for two controls.
+Each control, and each case of EVERY_BUILD, is proven as proof/run proves
+the tree: every build's text held to the texts proven, the POSIX one and
+the Windows one; every other fault, of the POSIX text, is judged on that
+text alone (checks.py --text POSIX), which is what it changes.
+
+Cost: one run of checks.py a case, half a second of one core for one text
+and a few seconds for every build, run in parallel on the cores the process
+may use. Needs what checks.py needs, the builds that proof/run's
+configure_presets configures in build/proof/presets, and clang-format for
+two controls.
 
 usage: checks_test.py   (exit 0 when every case gives its status)
 """
@@ -524,7 +531,8 @@ CASES = [
 
 ORDER = "    assert(static_cast<long long>(a)*d <= static_cast<long long>(c)*b);\n"
 NOT_EMPTY = '    assert(line_read && "ratspan.in is not empty");\n'
-HELPER = "bool written_out(int printed, {}) {{\n{}    return printed > 0 && {};\n}}\n\n}}  // namespace\n"
+HELPER = ("bool written_out(int printed, {}) {{\n{}    return printed > 0 && {};\n}}\n\n"
+          "}}  // namespace\n")
 WINDOWS_GUARD = "    return input_open && std::filesystem::equivalent("
 
 # Cases that hold each build's text to the texts proven, and the Windows
