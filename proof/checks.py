@@ -270,8 +270,8 @@ CLAIMS += [
      "it, or the Windows text, as clang reads the mingw64 build's command for that target with "
      "MinGW's headers"),
     ("sequenced", "checked", "sequenced: no two parts of an expression whose order C++ leaves "
-     "open (a call's arguments, the operands of a binary operator but &&, ||, the comma and =) "
-     "both have side effects, and none of them writes what another reads"),
+     "open (a call's arguments, the operands of a binary operator but &&, ||, the comma, =, << "
+     "and >>) both have side effects, and none of them writes what another reads"),
 ]
 CLAIM = {key: text for key, _, text in CLAIMS}
 
