@@ -321,6 +321,10 @@ class Tree:
                 if any(child["kind"] == "CompoundStmt" for child in node.get("inner", [])):
                     if first in self.definitions:
                         raise Refused(f"{node['name']} is defined twice")
+                    if node.get("name") in ASSERT_FAILURES:
+                        # The builds' texts may differ in its third argument.
+                        raise Refused(f"the source folder defines {node['name']}, the name of "
+                                      "the C library's report of a failed assertion")
                     self.definitions[first] = node
 
     def top_level(self, text):
@@ -629,10 +633,11 @@ def views(presets, sources, only=None):
             # The difference against the text that it shares the most with.
             index, view, name = max(((difference(view, tokens), view, name)
                                      for name, _, _, view, _ in proven), key=lambda x: x[0])
+            folder = os.path.dirname(sources) + os.sep
             raise Refused(f"{build}'s command ({shlex.join(words[:1])}) compiles other tokens of "
                           f"the source folder than any text proven; against the {name} text:\n"
-                          f"    proven: {texts.where(view, index)}\n"
-                          f"    {build}: {texts.where(tokens, index)}")
+                          f"    proven: {texts.where(view, index).replace(folder, '')}\n"
+                          f"    {build}: {texts.where(tokens, index).replace(folder, '')}")
         matched.setdefault(same[0], []).append(build)
     for name, builds in matched.items():
         print(f"  text: {', '.join(sorted(set(builds), key=BUILDS.index))} compile the {name} "

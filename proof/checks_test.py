@@ -569,6 +569,9 @@ EVERY_BUILD = [
      [qx("    const bool line_read =", "    int tries = 0;\n"
          "    const bool line_read = (tries = 1) + tries > 0 &&")],
      3, "one part may write what another reads, in an order that C++ leaves open"),
+    ("a helper of main named _assert, whose third argument the builds may compile otherwise",
+     [qx("}  // namespace\n", "void _assert(const char*, const char*, int) {}\n\n"
+         "}  // namespace\n")], 3, "the source folder defines _assert"),
     ("the count's line handed to a helper with the count, a pure argument",
      [qx(WRITE, '    const bool written = written_out(std::printf("%d\\n", count), count);\n'),
       qx("}  // namespace\n", HELPER.format(
