@@ -63,10 +63,9 @@ does not read, is read from the contracts that stand above the declarations
 of interval.h that the AST locates, by a small reader of its own.
 
 Cost: a preprocessor run for each build's command and each text, one clang
-run a text (the Windows one, through <filesystem>, dumps some 200 MB of
-JSON), a few dozen z3 queries and a few hundred simplifications for each
-data model and text: a few seconds of one core, half a second for the POSIX
-text alone. Checked by proof/checks_test.py, which puts faults and harmless
+run a text (the Windows one, through <filesystem>, dumps the bulk of the C++
+library as JSON, most of the cost), a few dozen z3 queries and a few
+hundred simplifications for each data model and text. Checked by proof/checks_test.py, which puts faults and harmless
 edits into copies of src/ and of the two README files. Needs clang, the
 builds' compilers and python3-z3 (Debian's /usr/bin/python3).
 

@@ -19,9 +19,8 @@ the tree: every build's text held to the texts proven, the POSIX one and
 the Windows one; every other fault, of the POSIX text, is judged on that
 text alone (checks.py --text POSIX), which is what it changes.
 
-Cost: one run of checks.py a case, half a second of one core for one text
-and a few seconds for every build, run in parallel on the cores the process
-may use. Needs what checks.py needs, the builds that proof/run's
+Cost: one run of checks.py a case, several times as much for every build
+as for one text, run in parallel on the cores the process may use. Needs what checks.py needs, the builds that proof/run's
 configure_presets configures in build/proof/presets, and clang-format for
 two controls.
 
