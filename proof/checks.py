@@ -65,8 +65,9 @@ of interval.h that the AST locates, by a small reader of its own.
 Cost: a preprocessor run for each build's command and each text, one clang
 run a text (the Windows one, through <filesystem>, dumps the bulk of the C++
 library as JSON, most of the cost), a few dozen z3 queries and a few
-hundred simplifications for each data model and text. Checked by proof/checks_test.py, which puts faults and harmless
-edits into copies of src/ and of the two README files. Needs clang, the
+hundred simplifications for each data model and text. Checked by
+proof/checks_test.py, which puts faults and harmless edits into copies of
+src/ and of the two README files. Needs clang, the
 builds' compilers and python3-z3 (Debian's /usr/bin/python3).
 
 usage: checks.py SOURCE_DIR PRESETS   proves the claims on the sources in

@@ -20,8 +20,9 @@ the Windows one; every other fault, of the POSIX text, is judged on that
 text alone (checks.py --text POSIX), which is what it changes.
 
 Cost: one run of checks.py a case, several times as much for every build
-as for one text, run in parallel on the cores the process may use. Needs what checks.py needs, the builds that proof/run's
-configure_presets configures in build/proof/presets, and clang-format for
+as for one text, run in parallel on the cores the process may use. Needs
+what checks.py needs, the builds that proof/run's configure_presets
+configures in build/proof/presets, and clang-format for
 two controls.
 
 usage: checks_test.py   (exit 0 when every case gives its status)
