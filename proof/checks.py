@@ -11,16 +11,38 @@ runs before or after it. `checks.py --claims` lists the claims (CLAIMS
 below), `checks.py --calls` the list of calls (CALLS).
 
 ratspan_qx.cpp stays C++ (its conditions use static_cast), which WP cannot
-read, so it is read here from clang's AST: its JSON dump with a release
-build's flags, NDEBUG included, through the headers the compiler uses. Its
-expressions become z3 terms as C++ computes them, each cast, promotion and
-conversion as the AST has it, and the claims are proven for every 32-bit a,
-b, c, d and every char value of open and close, signed or unsigned, and for
-the integer widths of each data model of MODELS: the run of main is made
-once for each, and a goal that comes out the same is proven once. A signed
-operation whose result does not fit its type, or a division by zero, fails
-a claim. read_interval is taken to return one of Fault's enumerators, as
-the returns of interval.c do; this script does not read interval.c.
+read, so it is read here from clang's AST, as each build compiles it. Every
+compile command for ratspan_qx.cpp of each build of BUILDS is read from its
+compile database (PRESETS/NAME/compile_commands.json, which proof/run's
+configure_presets writes) and run with -E; the tokens that come from the
+files of SOURCE_DIR, by the line markers, must be those of a text proven
+here (VIEWS): the POSIX text, which clang reads with the clang build's own
+command, or the Windows text, which clang reads with the mingw64 build's
+command for that target and with MinGW's headers, the C++ library's as the
+MinGW compiler lists them. So a condition on a compiler, a target, NDEBUG
+or the language is refused where one build compiles other tokens than the
+text proven for it, and every text that a build compiles is proven. Only
+the line that an assertion's report names may differ, GCC and clang
+counting an assert that spans lines otherwise. The JSON dump is read
+through the headers the compiler uses; of the headers' namespaces only
+what the source folder writes in them, and of the C library's declarations
+those the run looks up.
+
+Its expressions become z3 terms as C++ computes them, each cast, promotion
+and conversion as the AST has it, and the claims are proven for every
+32-bit a, b, c, d and every char value of open and close, signed or
+unsigned, for the integer widths of each data model of MODELS and for each
+text: the run of main is made once for each, and a goal that comes out the
+same is proven once. A signed operation whose result does not fit its type,
+or a division by zero, fails a claim. read_interval is taken to return one
+of Fault's enumerators, as the returns of interval.c do; this script does
+not read interval.c. Where C++ leaves the order of evaluation open (a
+call's arguments, the operands of a binary operator but &&, ||, the comma,
+=, << and >>), the run takes one order, so an expression is refused where
+two such parts have side effects (a call, an assignment, an increment), or
+where one of them may write a variable that another reads: a call may write
+every variable whose address or reference the source folder hands on, and
+any of the library's (stdin).
 
 main is run symbolically along its path, into every function that the
 source folder defines, to its end: an if is followed on both sides under
@@ -40,22 +62,34 @@ a macro or a redefinition counts exactly as it compiles. ACSL, which clang
 does not read, is read from the contracts that stand above the declarations
 of interval.h that the AST locates, by a small reader of its own.
 
-Cost: one clang run, a few dozen z3 queries and a few hundred
-simplifications for each data model, about a second of one core. Checked by
+Cost: a preprocessor run for each build's command and each text, one clang
+run a text (the Windows one, through <filesystem>, dumps the bulk of the C++
+library as JSON, most of the cost), a few dozen z3 queries and a few
+hundred simplifications for each data model and text. Checked by
 proof/checks_test.py, which puts faults and harmless edits into copies of
-src/ and of the two README files. Needs clang and python3-z3 (Debian's
-/usr/bin/python3).
+src/ and of the two README files. Needs clang, the
+builds' compilers and python3-z3 (Debian's /usr/bin/python3).
 
-usage: checks.py SOURCE_DIR   proves the claims on the sources in SOURCE_DIR
-       checks.py --claims     prints the claims, one a line
-       checks.py --calls      prints the list of calls, one a line
+usage: checks.py SOURCE_DIR PRESETS   proves the claims on the sources in
+                                      SOURCE_DIR, as the builds of PRESETS
+                                      compile them
+       checks.py SOURCE_DIR PRESETS --text NAME
+                                      proves the claims on one text alone,
+                                      the builds not compared: the
+                                      self-test's faults of that text
+       checks.py --claims             prints the claims, one a line
+       checks.py --calls              prints the list of calls, one a line
 exit status: 0 proven, 1 a claim not proven, 3 the sources refused, 2 an error
 """
 import json
 import os
 import re
+import shlex
 import subprocess
 import sys
+import tempfile
+
+import text as texts
 
 PROOF = os.path.dirname(os.path.abspath(__file__))
 # README.md's table of refusals, whose column "condition in the report" the
@@ -66,8 +100,19 @@ REFUSALS_COLUMN = "condition in the report"
 # This page quotes CALLS, in its section of that name.
 CALLS_QUOTE = os.path.join(PROOF, "README.md")
 CALLS_SECTION = "## The calls of main"
-# A release build's flags.
-FLAGS = ["-std=c++17", "-DNDEBUG", "-O2"]
+# The builds whose compile commands for ratspan_qx.cpp are read, each
+# configured by proof/run in PRESETS/NAME: the ones that ship and the ones CI
+# tests. Each build's text of the source folder must be one that clang reads
+# for a proof below.
+BUILDS = ("release", "clang", "mingw64", "i686", "s390x")
+# The texts that are proven, each read by clang from one build's own command:
+# POSIX, as the clang build compiles it, and Windows, as the mingw64 build's
+# command reads it with clang for that target and MinGW's headers.
+VIEWS = (("POSIX", "clang", None), ("Windows", "mingw64", "x86_64-w64-mingw32"))
+# Words of a compile command that name its output or dependency file, each
+# with the word after it, and words that change what an object holds but not
+# the text compiled: they give way to the step's own.
+OUTPUT_FLAGS = {"-o", "-MT", "-MF", "-MQ"}
 
 # The bounds the checks must test, written here and not read from the
 # source: a changed `inf` must show as a failed claim.
@@ -138,11 +183,22 @@ CALLS = [
     ("fclose", ["stdout"], "once, after count_integers", "ratspan.out written out and closed"),
     ("__assert_fail", ["a string literal", "a string literal", "any", "a string literal"], "",
      "a failed assertion: its report to standard error, and abort"),
+    ("_errno", [], "", "errno, as the Windows C library names it"),
+    ("__acrt_iob_func", ["0, 1 or 2"], "",
+     "stdin, stdout or stderr, as the Windows C library names them"),
+    ("equivalent", ['"ratspan.in"', '"ratspan.out"', "a local std::error_code"],
+     "before read_interval", "on Windows, whether the two names lead to one file, from "
+     "std::filesystem; a failure sets the error code and answers no"),
+    ("_set_abort_behavior", ["0", "_WRITE_ABORT_MSG | _CALL_REPORTFAULT"], "before read_interval",
+     "with the Universal CRT: no message box and no crash report where a refusal aborts"),
+    ("_assert", ["a string literal", "a string literal", "any"], "",
+     "a failed assertion, as MinGW's assert spells it: its report to standard error, and abort"),
 ]
 # The arguments of CALLS: what each means is in Run.matches.
 ARGUMENTS = ("RLIMIT_CORE", "&{0, 0}", '"ratspan.in"', '"rt"', '"ratspan.out"', '"wt"', "stdin",
              "stdout", "fileno(stdin)", "&a local record", "a string literal", "line", "200",
-             "&interval", '"%d\\n"', "the count", "any")
+             "&interval", '"%d\\n"', "the count", "0, 1 or 2", "a local std::error_code", "0",
+             "_WRITE_ABORT_MSG | _CALL_REPORTFAULT", "any")
 # Calls that have the library run code later, outside main's order: none may
 # stand anywhere in the source folder.
 REGISTRATIONS = ("atexit", "at_quick_exit", "on_exit", "__cxa_atexit", "signal", "sigaction",
@@ -187,10 +243,13 @@ CLAIMS = [
     ("reach", "z3", "reach: some run of main reaches the count, with the reader's result the "
      "fault of a line in the notation and the interval [0,1]"),
     ("same_file", "z3", "same_file: same_file(first, second) returns exactly "
-     "first.st_dev == second.st_dev && first.st_ino == second.st_ino"),
+     "first.st_dev == second.st_dev && first.st_ino == second.st_ino, in each text that "
+     "compiles it"),
     ("same file", "z3", "same file: main opens ratspan.out exactly when no assertion has failed "
      "and ratspan.out is not the open ratspan.in: ratspan.in did not open, or fstat of it or "
-     "stat of ratspan.out fails, or their st_dev or st_ino differ"),
+     "stat of ratspan.out fails, or their st_dev or st_ino differ; in the Windows text, "
+     "ratspan.in did not open, or std::filesystem::equivalent does not find the two names one "
+     "file"),
     ("main", "checked", "main's order: prepare_line(line), then fgets(line, 200, stdin), into a "
      "char[200] and nothing else into it, read_interval, every fault assertion, check, "
      "count_integers, the write of the count, each on every path; main returns only after the "
@@ -204,6 +263,16 @@ CLAIMS = [
      "or destructor attribute, and nothing registers a handler (atexit, at_quick_exit, signal, "
      "set_terminate and the like)"),
 ]
+CLAIMS += [
+    ("builds", "checked", "builds: every compile command for ratspan_qx.cpp of the release, "
+     "clang, mingw64, i686 and s390x builds compiles the tokens of the source folder of a text "
+     "that every claim here is proven for: the POSIX text, as the clang build's command reads "
+     "it, or the Windows text, as clang reads the mingw64 build's command for that target with "
+     "MinGW's headers"),
+    ("sequenced", "checked", "sequenced: no two parts of an expression whose order C++ leaves "
+     "open (a call's arguments, the operands of a binary operator but &&, ||, the comma, =, << "
+     "and >>) both have side effects, and none of them writes what another reads"),
+]
 CLAIM = {key: text for key, _, text in CLAIMS}
 
 
@@ -212,27 +281,37 @@ class Refused(Exception):
 
 
 class Tree:
-    """clang's AST of ratspan_qx.cpp, every declaration indexed by its id.
-    The JSON dump writes a location's file and line only where they change
-    from the location written before, so they are filled in while it is
-    read, in the order it was written."""
+    """clang's AST of ratspan_qx.cpp as one build's command reads it, every
+    declaration indexed by its id. The JSON dump writes a location's file and
+    line only where they change from the location written before, so they
+    are filled in while it is read, in the order it was written. Of the
+    headers' namespaces (std, __gnu_cxx), which hold almost all of the C++
+    library's text and none of the declarations the run looks up, only those
+    that a file of the source folder writes in are read: a lookup that finds
+    nothing is refused."""
 
-    def __init__(self, sources):
-        self.sources = sources
+    def __init__(self, sources, directory, words, spellings):
+        self.sources, self.spellings = sources, spellings
         self.folder = os.path.realpath(sources) + os.sep
         self.declarations, self.relative = {}, {}
-        self.file, self.line, self.by_name = None, None, None
+        self.file, self.line = None, None
         self.suspects = []
-        command = ["clang++", *FLAGS, "-I", sources,
-                   "-Xclang", "-ast-dump=json", "-fsyntax-only",
+        self.effects, self.escaped = {}, None
+        command = [*words, "-Xclang", "-ast-dump=json", "-fsyntax-only",
                    os.path.join(sources, "ratspan_qx.cpp")]
-        try:
-            result = subprocess.run(command, capture_output=True, text=True)
-        except FileNotFoundError:
-            raise OSError("clang++ is missing (Debian's clang)") from None
-        if result.returncode != 0:
-            raise Refused(f"clang does not compile the sources:\n{result.stderr}")
-        self.root = json.loads(result.stdout, object_pairs_hook=self.node)
+        with tempfile.TemporaryFile() as dump:
+            try:
+                result = subprocess.run(command, cwd=directory, stdout=dump,
+                                        stderr=subprocess.PIPE, errors="replace")
+            except FileNotFoundError:
+                raise OSError(f"{words[0]} is missing (Debian's clang)") from None
+            if result.returncode != 0:
+                raise Refused(f"clang does not compile the sources:\n{result.stderr}")
+            dump.seek(0)
+            self.text = dump.read().decode("utf-8", "surrogateescape")
+        self.pending = []
+        self.root = {"inner": self.top_level(self.text)}
+        self.enum_names = {match.group(1) for match in ENUM_NAME.finditer(self.text)}
         self.canonical = {}
         self.definitions = {}
         for node in self.declarations.values():
@@ -242,7 +321,96 @@ class Tree:
                 if any(child["kind"] == "CompoundStmt" for child in node.get("inner", [])):
                     if first in self.definitions:
                         raise Refused(f"{node['name']} is defined twice")
+                    if node.get("name") in ASSERT_FAILURES:
+                        # The builds' texts may differ in its third argument.
+                        raise Refused(f"the source folder defines {node['name']}, the name of "
+                                      "the C library's report of a failed assertion")
                     self.definitions[first] = node
+
+    def top_level(self, text):
+        """The translation unit's declarations, each read as JSON apart, with
+        the location state that the text before it leaves."""
+        starts, at = [], text.find("\n    {\n")
+        while at != -1:
+            starts.append(at + 1)
+            at = text.find("\n    {\n", at + 1)
+        end = text.rfind("\n  ]")
+        found = []
+        for index, start in enumerate(starts):
+            stop = starts[index + 1] if index + 1 < len(starts) else end
+            state = self.state_before(text, start)
+            chunk = text[start:stop].rstrip().rstrip(",")
+            # The file of its first location, or the one before it goes on.
+            at = text.find('"offset": ', start, stop)
+            first = FIRST_FILE.match(text, at) if at != -1 else None
+            file = json.loads(first.group(1)) if first and first.group(1) else state[0]
+            if self.in_folder(file) or self.names_sources(text, start, stop):
+                self.file, self.line = state
+                found.append(json.loads(chunk, object_pairs_hook=self.node))
+            elif not re.compile(r'\{\s*"id": "[^"]*",\s*"kind": "NamespaceDecl"').match(chunk):
+                # The C library's declarations: read when the run looks one
+                # up by id (a function's attributes, a variable, an
+                # enumerator, a member), and not for where they stand.
+                self.pending.append((start, stop))
+        return found
+
+    def declaration(self, identity):
+        """The declaration of that id, read from the headers' text where it
+        is not read yet; None where there is none."""
+        if identity not in self.declarations:
+            key = f'"id": "{identity}",'
+            for index, (start, stop) in enumerate(self.pending):
+                at = self.text.find(key, start, stop)
+                while at != -1 and not DECLARATION.match(self.text, at):
+                    at = self.text.find(key, at + 1, stop)
+                if at != -1:
+                    del self.pending[index]
+                    self.index(json.loads(self.text[start:stop].rstrip().rstrip(",")))
+                    break
+        return self.declarations.get(identity)
+
+    def index(self, node):
+        """Indexes a header's declarations, and those within it, but not
+        what function bodies hold."""
+        if "loc" in node and node.get("kind", "").endswith("Decl"):
+            self.declarations[node["id"]] = node
+        if node.get("kind") in ("LinkageSpecDecl", "CXXRecordDecl", "RecordDecl", "EnumDecl",
+                                "FunctionDecl", "NamespaceDecl"):
+            for child in node.get("inner", []):
+                if child.get("kind") != "CompoundStmt":
+                    self.index(child)
+
+    def names_sources(self, text, start, stop):
+        """Whether a location between start and stop names a file of the
+        source folder, as the preprocessor's line markers spell it."""
+        for spelling in self.spellings:
+            key = '"file": ' + json.dumps(spelling)
+            at = text.find(key, start, stop)
+            while at != -1:
+                if text.rfind('"includedFrom"', max(start, at - 80), at) == -1:
+                    return True
+                at = text.find(key, at + 1, stop)
+        return False
+
+    @staticmethod
+    def state_before(text, start):
+        """The file and line of the last location written before start."""
+        line = text.rfind('"line": ', 0, start)
+        line = int(LINE_KEY.match(text, line).group(1)) if line != -1 else None
+        at = start
+        while True:
+            at = text.rfind('"file": "', 0, at)
+            if at == -1:
+                return None, line
+            if text.rfind('"includedFrom"', max(0, at - 80), at) == -1:
+                return json.loads(FILE_KEY.match(text, at).group(1)), line
+
+    def in_folder(self, file):
+        if file not in self.relative:
+            path = os.path.realpath(file) if file else ""
+            self.relative[file] = path[len(self.folder):] if path.startswith(self.folder) \
+                else None
+        return self.relative[file]
 
     def node(self, pairs):
         node = dict(pairs)
@@ -259,7 +427,7 @@ class Tree:
 
     def first(self, identity):
         """The id of a function's first declaration."""
-        while identity in self.declarations and "previousDecl" in self.declarations[identity]:
+        while self.declaration(identity) and "previousDecl" in self.declarations[identity]:
             identity = self.declarations[identity]["previousDecl"]
         return identity
 
@@ -282,12 +450,8 @@ class Tree:
     def source(self, node):
         """The name of the file of the source folder that a node stands in,
         or None."""
-        file = self.location(node).get("file") or self.location(node, "range").get("file")
-        if file not in self.relative:
-            path = os.path.realpath(file) if file else ""
-            self.relative[file] = path[len(self.folder):] if path.startswith(self.folder) \
-                else None
-        return self.relative[file]
+        return self.in_folder(self.location(node).get("file") or
+                              self.location(node, "range").get("file"))
 
     def spelled_in_assert(self, node):
         """Whether a node's text is spelled in the C library's assert macro."""
@@ -299,19 +463,187 @@ class Tree:
         name = self.source(node) or location.get("file")
         return f"{name}:{location.get('line')}:{location.get('col')}"
 
-    def records(self):
-        """The defined records of the whole program by name, each with
-        clang's facts on its constructors."""
-        if self.by_name is None:
-            self.by_name = {}
-            for node in self.declarations.values():
-                if node["kind"] == "CXXRecordDecl" and "definitionData" in node:
-                    self.by_name.setdefault(node.get("name"), []).append(node)
-        return self.by_name
+    def record(self, name):
+        """The definitions of the record of that name, each with clang's facts
+        on its constructors, the C library's read where they are not yet."""
+        key = f'"name": {json.dumps(name)}'
+        for start, stop in list(self.pending):
+            if self.text.find(key, start, stop) != -1:
+                self.pending.remove((start, stop))
+                self.index(json.loads(self.text[start:stop].rstrip().rstrip(",")))
+        return [node for node in self.declarations.values()
+                if node["kind"] == "CXXRecordDecl" and "definitionData" in node and
+                node.get("name") == name]
 
     def in_sources(self, kind, name):
         return [node for node in self.declarations.values()
                 if node["kind"] == kind and node.get("name") == name and self.source(node)]
+
+
+FILE_KEY = re.compile(r'"file": ("(?:[^"\\]|\\.)*")')
+LINE_KEY = re.compile(r'"line": (\d+)')
+# A declaration's opening, as against a reference to one, which names it.
+DECLARATION = re.compile(r'"id": "[^"]*",\s*"kind": "\w+",\s*"loc"')
+ENUM_NAME = re.compile(r'"kind": "EnumDecl",\s*"loc": \{[^{}]*(?:\{[^{}]*\}[^{}]*)*\},\s*'
+                       r'"range": \{\s*"begin": \{[^{}]*(?:\{[^{}]*\}[^{}]*)*\},\s*'
+                       r'"end": \{[^{}]*(?:\{[^{}]*\}[^{}]*)*\}\s*\},[^{}]*?"name": "([^"]+)"')
+# A location's offset, and its file where it names one.
+FIRST_FILE = re.compile(r'"offset": \d+,\s*(?:"file": ("(?:[^"\\]|\\.)*"))?')
+
+
+def build_commands(presets, sources):
+    """Every compile command for ratspan_qx.cpp of each build of BUILDS, from
+    its compile_commands.json in PRESETS/NAME, the tool's own first: (build,
+    directory, words), the words without output, dependency file, source or
+    link-time optimisation, which change what an object holds and not the text
+    compiled, and reading SOURCES in place of the tree's src/, its folder
+    mapped as the tree's is, so that __FILE__ is src/ratspan_qx.cpp there too."""
+    own = os.path.join(os.path.dirname(PROOF), "src")
+    source = os.path.join(own, "ratspan_qx.cpp")
+    found = []
+    for build in BUILDS:
+        path = os.path.join(presets, build, "compile_commands.json")
+        try:
+            with open(path, encoding="utf-8") as listing:
+                entries = json.load(listing)
+        except (OSError, ValueError) as error:
+            raise OSError(f"{path}: {error} (proof/run's configure_presets writes it)") from None
+        commands = []
+        for entry in entries:
+            if os.path.normpath(os.path.join(entry["directory"], entry["file"])) != source:
+                continue
+            words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+            kept, skip = [], False
+            for word in words:
+                if skip:
+                    skip = False
+                elif word in OUTPUT_FLAGS:
+                    skip = True
+                elif word not in ("-c", "-MD", "-MMD", "-ffat-lto-objects",
+                                  "-fno-fat-lto-objects") and not word.startswith("-flto") \
+                        and os.path.basename(word) != "ratspan_qx.cpp":
+                    kept.append(word.replace(own, sources))
+            if os.path.normpath(sources) != own:
+                kept.append(f"-ffile-prefix-map={os.path.dirname(os.path.normpath(sources))}/=")
+            tool = "CMakeFiles/ratspan.dir/" in " ".join(words)
+            commands.append((not tool, build, entry["directory"], kept))
+        if not any(not other for other, _, _, _ in commands):
+            raise OSError(f"{path} holds no command of the tool for {source}")
+        found += [command[1:] for command in sorted(commands, key=lambda command: command[0])]
+    return found
+
+
+def view_command(commands, build, target):
+    """The command that clang reads a view with: the build's own tool command,
+    run by clang++ for the target with the build compiler's C++ library and
+    C library headers where the build is not clang's."""
+    directory, words = next((directory, words) for name, directory, words in commands
+                            if name == build)
+    if target is None:
+        return directory, words
+    result = subprocess.run([words[0], "-E", "-v", "-x", "c++", "-std=c++17", os.devnull],
+                            capture_output=True, text=True)
+    listing = result.stderr.split("#include <...> search starts here:\n")[-1]
+    folders = [os.path.normpath(line.strip()) for line in
+               listing.split("End of search list.")[0].splitlines()]
+    # The compiler's own headers (intrinsics, limits) are clang's own.
+    include = [word for folder in folders if "/include/c++" in folder or "/lib/gcc/" not in folder
+               for word in ("-isystem", folder)]
+    if result.returncode != 0 or not include:
+        raise OSError(f"{words[0]} does not list its headers: {result.stderr.strip()}")
+    return directory, ["clang++", f"--target={target}", "-nostdinc++", *include, *words[1:]]
+
+
+def source_tokens(directory, words, sources, what):
+    """The tokens of the command's preprocessed text that come from the files
+    of SOURCES, by its line markers, and the spellings of those files."""
+    result = subprocess.run([*words, "-E", os.path.join(sources, "ratspan_qx.cpp")],
+                            cwd=directory, capture_output=True, text=True,
+                            errors="surrogateescape")
+    if result.returncode != 0:
+        raise Refused(f"{what} does not preprocess the sources:\n{result.stderr}")
+    folder = os.path.realpath(sources) + os.sep
+    kept, spellings, inside, resolved = [], set(), False, {}
+    for line in result.stdout.split("\n"):
+        marker = re.match(r'#\s*\d+\s+"((?:\\.|[^"\\])*)"', line)
+        if marker:
+            name = bytes(marker.group(1), "utf-8", "surrogateescape").decode(
+                "unicode_escape", "replace")
+            if name not in resolved:
+                resolved[name] = os.path.realpath(name).startswith(folder)
+            inside = resolved[name]
+            if inside:
+                spellings.add(name)
+        if inside:
+            kept.append(line)
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "own.i")
+        with open(path, "w", encoding="utf-8", errors="surrogateescape") as out:
+            out.write("\n".join(kept) + "\n")
+        found = texts.own(texts.tokens(path), os.path.realpath(sources))
+    # The files as the markers spell them, which is how clang's AST names them.
+    return found, spellings
+
+
+def difference(view, tokens):
+    """The index of the first token where a build's text differs from a
+    view's, or None. GCC and clang give __LINE__ other values in an
+    assert that spans lines (the line of its last token, of its first),
+    so the line that a failed assertion's report names, the third argument
+    of the library's report, which CALLS takes as any value, may differ,
+    as an integer literal on both sides."""
+    at = 0
+    while True:
+        found = texts.first_difference(view[at:], tokens[at:])
+        if found is None:
+            return None
+        found += at
+        before = [token.text for token in view[max(0, found - 6):found]]
+        lines = found < len(view) and found < len(tokens) and all(
+            re.fullmatch(r"[1-9][0-9]*", side[found].text) for side in (view, tokens))
+        if not (lines and len(before) == 6 and before[0] in ASSERT_FAILURES and
+                before[1] == "(" and before[3] == before[5] == "," and
+                before[2].startswith('"') and before[4].startswith('"')):
+            return found
+        at = found + 1
+
+
+def views(presets, sources, only=None):
+    """The texts proven, (name, directory, words, spellings), once every
+    build's every command for ratspan_qx.cpp is found to compile the tokens
+    of the source folder of one of them; refused where a build compiles other
+    tokens than every text proven. ONLY names one text, proven without
+    looking at the builds: the self-test's faults of one text."""
+    commands = build_commands(presets, sources)
+    proven = []
+    for name, build, target in VIEWS:
+        if only not in (None, name):
+            continue
+        directory, words = view_command(commands, build, target)
+        tokens, spellings = source_tokens(directory, words, sources, f"clang's {name} view")
+        proven.append((name, directory, words, tokens, spellings))
+    if only is not None:
+        return [(name, directory, words, spellings)
+                for name, directory, words, _, spellings in proven]
+    matched = {}
+    for build, directory, words in commands:
+        tokens, _ = source_tokens(directory, words, sources, f"{build}'s command")
+        same = [name for name, _, _, view, _ in proven if difference(view, tokens) is None]
+        if not same:
+            # The difference against the text that it shares the most with.
+            index, view, name = max(((difference(view, tokens), view, name)
+                                     for name, _, _, view, _ in proven), key=lambda x: x[0])
+            folder = os.path.dirname(sources) + os.sep
+            raise Refused(f"{build}'s command ({shlex.join(words[:1])}) compiles other tokens of "
+                          f"the source folder than any text proven; against the {name} text:\n"
+                          f"    proven: {texts.where(view, index).replace(folder, '')}\n"
+                          f"    {build}: {texts.where(tokens, index).replace(folder, '')}")
+        matched.setdefault(same[0], []).append(build)
+    for name, builds in matched.items():
+        print(f"  text: {', '.join(sorted(set(builds), key=BUILDS.index))} compile the {name} "
+              "text of the source folder, token for token, as clang reads it here")
+    return [(name, directory, words, spellings) for name, directory, words, _, spellings in proven
+            if name in matched]
 
 
 def kind_of(node, enums):
@@ -396,6 +728,100 @@ class Fields:
         self.name, self.values, self.members = name, values, {}
 
 
+class Path:
+    """A std::filesystem::path built from a string literal: its characters."""
+
+    def __init__(self, text):
+        self.text = text
+
+
+class Effects:
+    """What an expression may do besides computing its value: whether it has
+    side effects (a call, an assignment, an increment) and among them calls,
+    the variables it reads, those it hands on as an lvalue (assigned,
+    incremented, their address taken, bound to a reference), and whether it
+    reads a variable of the library's (stdin), which a call may change."""
+
+    def __init__(self):
+        self.effect = self.calls = self.library = False
+        self.reads, self.handed = set(), set()
+
+
+# The binary operators whose operands C++17 sequences: every other one's
+# operands are unsequenced, as are a call's arguments.
+SEQUENCED = ("&&", "||", ",", "=", "<<", ">>")
+CALL_KINDS = ("CallExpr", "CXXOperatorCallExpr", "CXXMemberCallExpr", "CXXNewExpr",
+              "CXXDeleteExpr", "CXXThrowExpr")
+VARIABLES = ("VarDecl", "ParmVarDecl", "BindingDecl", "DecompositionDecl")
+
+
+def library_type(node):
+    """The name of a record of the C++ library that the run knows, or None."""
+    return {"std::filesystem::path": "path", "std::filesystem::__cxx11::path": "path",
+            "std::error_code": "error_code"}.get(plain_type(node))
+
+
+def path_literal(node):
+    """The string literal that a std::filesystem::path is built from, or None."""
+    if node.get("kind") != "CXXConstructExpr" or library_type(node) != "path":
+        return None
+    arguments = [child for child in node.get("inner", []) if child["kind"] != "CXXDefaultArgExpr"]
+    literal = arguments[0] if len(arguments) == 1 else {}
+    while literal.get("kind") in ("ImplicitCastExpr", "ParenExpr"):
+        literal = literal["inner"][0]
+    return literal if literal.get("kind") == "StringLiteral" else None
+
+
+def effects(tree, node, found=None, read=False):
+    """The Effects of an expression of the source folder."""
+    top = found is None
+    if top:
+        if id(node) in tree.effects:
+            return tree.effects[id(node)]
+        found = Effects()
+    kind = node.get("kind")
+    if kind == "UnaryExprOrTypeTraitExpr":
+        pass  # sizeof: not evaluated
+    elif kind == "DeclRefExpr":
+        declaration = node["referencedDecl"]
+        if declaration.get("kind") in VARIABLES:
+            if read:
+                found.reads.add(declaration["id"])
+                own = tree.declarations.get(declaration["id"])
+                found.library |= own is None or not tree.source(own)
+            else:
+                found.handed.add(declaration["id"])
+    else:
+        if kind in CALL_KINDS or kind == "CXXConstructExpr" and path_literal(node) is None and \
+                not all(record["definitionData"].get("isTrivial")
+                        for record in tree.record(plain_type(node)) or [{
+                            "definitionData": {}}]):
+            found.effect = found.calls = True
+        if kind == "UnaryOperator" and node["opcode"] in ("++", "--") or \
+                kind == "CompoundAssignOperator" or kind == "BinaryOperator" and \
+                node["opcode"] == "=":
+            found.effect = True
+        reads = kind == "ImplicitCastExpr" and node.get("castKind") == "LValueToRValue" or \
+            read and (kind == "ParenExpr" or kind == "MemberExpr" and not node.get("isArrow"))
+        for child in node.get("inner", []):
+            if isinstance(child, dict):
+                effects(tree, child, found, reads)
+    if top:
+        tree.effects[id(node)] = found
+    return found
+
+
+def escaped(tree):
+    """The variables that some function of the source folder hands on as an
+    lvalue: a call may write any of them."""
+    if tree.escaped is None:
+        found = Effects()
+        for definition in tree.definitions.values():
+            effects(tree, definition, found)
+        tree.escaped = found.handed
+    return tree.escaped
+
+
 class Frame:
     def __init__(self, name):
         self.name, self.returned, self.result = name, z3.BoolVal(False), None
@@ -452,7 +878,7 @@ class Program:
     def __init__(self, tree, model):
         self.tree, self.model = tree, model
         self.enums = {node["name"] for node in tree.declarations.values()
-                      if node["kind"] == "EnumDecl" and node.get("name")}
+                      if node["kind"] == "EnumDecl" and node.get("name")} | tree.enum_names
         self.enumerators, self.constants, self.faults = {}, {}, {}
         self.char_signed = z3.Bool("char is signed")
         self.fields = self.interval()
@@ -593,6 +1019,25 @@ class Run:
         else:
             self.obligations.append((z3.And(self.path, self.passed), holds,
                                      f"{what} at {self.tree.where(node)}"))
+
+    def unsequenced(self, node, parts):
+        """Refuses parts whose order C++ leaves open, a call's arguments or
+        the operands of most binary operators, where two have side effects,
+        or one may write what another reads: the order that each compiler
+        chooses would then decide what main does."""
+        found = [effects(self.tree, part) for part in parts]
+        active = [index for index, part in enumerate(found) if part.effect]
+        if len(active) > 1:
+            self.refuse(node, "two parts with side effects, whose order C++ leaves open (a "
+                        "call's arguments, or a binary operator's operands): compilers differ")
+        for index in active:
+            writes = found[index].handed | (escaped(self.tree) if found[index].calls else set())
+            for other, part in enumerate(found):
+                if other != index and (part.reads & writes or found[index].calls and
+                                       part.library):
+                    self.refuse(node, "one part may write what another reads, in an order that "
+                                "C++ leaves open (a call's arguments, or a binary operator's "
+                                "operands): compilers differ")
 
     # Statements.
     def statement(self, node):
@@ -750,6 +1195,8 @@ class Run:
             return Num(z3.IntVal(self.size(node)), "size_t")
         if kind == "MaterializeTemporaryExpr":
             return Storage("a temporary", plain_type(node), self.rvalue(inner[0]))
+        if kind == "CXXBindTemporaryExpr" and library_type(node) == "path":
+            return self.value(inner[0])  # its destructor frees the path's memory
         if kind == "CXXConstructExpr":
             return self.construct(node)
         if kind == "InitListExpr":
@@ -789,12 +1236,12 @@ class Run:
         if kind == "EnumConstantDecl":
             if identity in self.program.enumerators:
                 return Num(z3.IntVal(self.program.enumerators[identity]), self.kind(node))
-            if self.tree.source(self.tree.declarations[identity]):
+            if self.tree.source(self.tree.declaration(identity) or {"loc": {"file": ""}}):
                 self.refuse(node, f"{declaration['name']}, an enumerator of an enum other "
                             "than Fault")
             return self.unknown(self.kind(node), declaration["name"])  # the library's
         if kind == "VarDecl":
-            found = self.tree.declarations.get(identity)
+            found = self.tree.declaration(identity)
             if found is not None and not self.tree.source(found) and \
                     declaration["name"] in STREAMS:
                 return Storage(declaration["name"], "FILE *",
@@ -813,7 +1260,7 @@ class Run:
         if not isinstance(base, Storage) or "referencedMemberDecl" not in node:
             self.refuse(node, f"the member {node.get('name')} of a value this script does not "
                         "follow")
-        if self.tree.declarations.get(node["referencedMemberDecl"], {}).get("kind") != \
+        if (self.tree.declaration(node["referencedMemberDecl"]) or {}).get("kind") != \
                 "FieldDecl":
             self.refuse(node, f"{node['name']} is no data member")
         return Place(base, node["name"], node["referencedMemberDecl"])
@@ -937,6 +1384,7 @@ class Run:
             place = self.value(left)
             self.assign(place, self.rvalue(right), node)
             return place
+        self.unsequenced(node, [left, right])
         first, second = self.rvalue(left), self.rvalue(right)
         if isinstance(first, Pointer) or isinstance(second, Pointer):
             return self.compare_pointers(operator, first, second, node)
@@ -945,6 +1393,15 @@ class Run:
                        "!=": a != b}
         if operator in comparisons:
             return Num(comparisons[operator], "bool")
+        if operator in ("|", "&", "^"):
+            # Of flags only, two constants: the value is computed here.
+            x, y = z3.simplify(a), z3.simplify(b)
+            if not (z3.is_int_value(x) and z3.is_int_value(y) and x.as_long() >= 0 and
+                    y.as_long() >= 0):
+                self.refuse(node, f"the operator {operator} on what is not two constants")
+            x, y = x.as_long(), y.as_long()
+            value = x | y if operator == "|" else x & y if operator == "&" else x ^ y
+            return Num(z3.IntVal(value), self.kind(node))
         kind = self.kind(node)
         if operator in ("+", "-", "*"):
             exact = {"+": a + b, "-": a - b, "*": a * b}[operator]
@@ -996,7 +1453,12 @@ class Run:
 
     def construct(self, node):
         record = plain_type(node)
-        found = self.tree.records().get(record)
+        literal = path_literal(node)
+        if literal is not None:
+            return Path(literal_text(literal["value"]))
+        if library_type(node) == "error_code" and not node.get("inner"):
+            return Fields("a std::error_code")
+        found = self.tree.record(record)
         if not found or not all(declaration["definitionData"].get("isTrivial")
                                 for declaration in found):
             self.refuse(node, f"constructs a {record}, whose constructors this script does "
@@ -1021,6 +1483,7 @@ class Run:
             self.refuse(node, "a call in a constant expression")
         name, arguments = function["name"], node["inner"][1:]
         definition = self.tree.definition(function["id"])
+        self.unsequenced(node, arguments)
         values = [self.value(argument) for argument in arguments]
         declared = self.tree.declared_in(function["id"])
         if name in ("prepare_line", "read_interval", "count_integers"):
@@ -1087,8 +1550,18 @@ class Run:
                 len(fields.values) == 2 and all(
                     isinstance(v, Num) and z3.is_true(z3.simplify(integer(v) == 0))
                     for v in fields.values)
+        if argument.startswith('"') and isinstance(value, Storage) and \
+                isinstance(value.content, Path):
+            return value.content.text == literal_text(argument)
         if argument.startswith('"'):
             return target is not None and target.text == literal_text(argument)
+        if argument == "a local std::error_code":
+            return isinstance(value, Storage) and value.local and \
+                library_type({"type": {"qualType": value.type}}) == "error_code"
+        if argument in ("0, 1 or 2", "0", "_WRITE_ABORT_MSG | _CALL_REPORTFAULT"):
+            allowed = {"0, 1 or 2": (0, 1, 2), "0": (0,)}.get(argument, (3,))
+            term = z3.simplify(integer(value)) if isinstance(value, Num) else None
+            return term is not None and z3.is_int_value(term) and term.as_long() in allowed
         if argument in STREAMS:
             return target is self.streams[argument]
         if argument == "fileno(stdin)":
@@ -1116,7 +1589,7 @@ class Run:
         assert macro spells it: the run ends here."""
         noreturn = "__attribute__((noreturn))" in function["type"]["qualType"] or any(
             child.get("kind") in ("NoReturnAttr", "CXX11NoReturnAttr", "C11NoReturnAttr")
-            for child in self.tree.declarations.get(function["id"], {}).get("inner", []))
+            for child in (self.tree.declaration(function["id"]) or {}).get("inner", []))
         if not self.tree.spelled_in_assert(node) or not noreturn and \
                 function["name"] not in UNMARKED_FAILURES:
             self.refuse(node, f"{function['name']} is called other than by <cassert>'s assert, "
@@ -1237,8 +1710,11 @@ class Run:
                 value.target.writers.append((name, None, None, None))
                 if isinstance(value.target.content, Num):
                     value.target.content = self.unknown(value.target.content.kind, name)
-        if name == "__errno_location":
+        if name in ("__errno_location", "_errno"):
             return Pointer(z3.BoolVal(False), self.errno)
+        if name == "__acrt_iob_func":
+            number = z3.simplify(integer(values[0])).as_long()
+            return Pointer(z3.BoolVal(False), self.streams[STREAMS[number]])
         if name == "perror":
             self.tells.append((len(self.assertions), self.path))
         if name == "ferror" and self.stdin_error is not None and \
@@ -1266,6 +1742,8 @@ class Run:
         if kind is None:
             self.refuse(node, f"{name} returns a {type_}, which this script does not read")
         result = self.unknown(kind, name)
+        if name == "equivalent":
+            self.examined[name] = (result.term, None)
         if name == "fileno":
             self.descriptors.append(result.term)
         if name in ("fstat", "stat"):
@@ -1575,11 +2053,14 @@ def text_claim(run, values, accepted, assumptions, rows):
     return None
 
 
-def same_file_claim(program):
+def same_file_claim(program, main):
     """Why same_file does not return exactly whether its two records share
-    st_dev and st_ino, or None."""
+    st_dev and st_ino, or None; a text that compares the files by
+    std::filesystem (main's run) has no same_file to compile."""
     found = [node for node in program.tree.in_sources("FunctionDecl", "same_file")
              if program.tree.definition(node["id"]) is node]
+    if not found and set(main.examined) == {"equivalent"}:
+        return None
     if len(found) != 1:
         raise Refused(f"{len(found)} definitions of same_file in the source folder")
     run = Run(program)
@@ -1604,17 +2085,24 @@ def same_file_use(run):
     """Why main does not open ratspan.out exactly when no assertion failed
     and it is not the open ratspan.in, or None."""
     if "ratspan.in" not in run.opened or "ratspan.out" not in run.opened or \
-            set(run.examined) != {"fstat", "stat"}:
-        return "main does not open both files and examine both with fstat and stat"
+            set(run.examined) not in ({"fstat", "stat"}, {"equivalent"}):
+        return ("main does not open both files and examine both with fstat and stat, or "
+                "compare them with std::filesystem::equivalent")
     input_null = run.opened["ratspan.in"][0]
     _, path, passed = run.opened["ratspan.out"]
-    (input_status, input_record), (output_status, output_record) = \
-        run.examined["fstat"], run.examined["stat"]
-    member = {f"{record.name}.{name}": z3.Int(f"{record.name}.{name}")
-              for record in (input_record, output_record) for name in ("st_dev", "st_ino")}
-    same = z3.And(z3.Not(input_null), input_status == 0, output_status == 0,
-                  member[f"{input_record.name}.st_dev"] == member[f"{output_record.name}.st_dev"],
-                  member[f"{input_record.name}.st_ino"] == member[f"{output_record.name}.st_ino"])
+    if "equivalent" in run.examined:
+        # A failure to compare the names answers no, as the error code says.
+        same = z3.And(z3.Not(input_null), run.examined["equivalent"][0])
+    else:
+        (input_status, input_record), (output_status, output_record) = \
+            run.examined["fstat"], run.examined["stat"]
+        member = {f"{record.name}.{name}": z3.Int(f"{record.name}.{name}")
+                  for record in (input_record, output_record) for name in ("st_dev", "st_ino")}
+        same = z3.And(z3.Not(input_null), input_status == 0, output_status == 0,
+                      member[f"{input_record.name}.st_dev"] ==
+                      member[f"{output_record.name}.st_dev"],
+                      member[f"{input_record.name}.st_ino"] ==
+                      member[f"{output_record.name}.st_ino"])
 
     def why(model):
         opens = z3.is_true(model.eval(z3.And(path, passed), model_completion=True))
@@ -1686,12 +2174,13 @@ def alone(tree, program):
                               "constant, so that nothing runs before or after main") from None
 
 
-def prove(runs, programs, values, accepted, required):
-    """Proves each claim under every data model; prints it, or why it is not
-    proven. Returns whether all are proven."""
+def prove(proofs, every):
+    """Proves each claim for every text of PROOFS, (name, runs, programs,
+    values, accepted, required), under every data model; prints it, or why it
+    is not proven. Returns whether all are proven."""
     rows = refusal_table()
 
-    def why_not(key, run, program):
+    def why_not(key, run, program, values, accepted, required):
         members = run.record.members
         a, b, c, d, open_, close = (members[name].term for name in MEMBERS)
         ranges = [program.within(members[name].term, kind) for name, kind in MEMBERS.items()]
@@ -1783,7 +2272,7 @@ def prove(runs, programs, values, accepted, required):
             return None if satisfiable([*facts, reached]) == z3.sat else \
                 "z3 finds no run that passes every assertion before the count"
         if key == "same_file":
-            return same_file_claim(program)
+            return same_file_claim(program, run)
         if key == "same file":
             return same_file_use(run)
         if key == "calls":
@@ -1792,11 +2281,16 @@ def prove(runs, programs, values, accepted, required):
 
     failed = False
     for key, how, text in CLAIMS:
+        if key == "builds" and not every:
+            continue  # one text alone, the builds not looked at
         because = None
-        for model in MODELS:
-            because = why_not(key, runs[model], programs[model])
+        for name, runs, programs, values, accepted, required in proofs:
+            for model in MODELS:
+                because = why_not(key, runs[model], programs[model], values, accepted, required)
+                if because is not None:
+                    because = f"in the {name} text, under {model}: {because}"
+                    break
             if because is not None:
-                because = f"under {model}: {because}"
                 break
         if because is not None:
             print(f"  NOT PROVED: {text}\n    {because}")
@@ -1815,28 +2309,37 @@ def main():
     if sys.argv[1:] == ["--calls"]:
         print("\n".join(call_text(entry) for entry in CALLS))
         sys.exit(0)
-    if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
+    arguments, only = sys.argv[1:], None
+    if len(arguments) == 4 and arguments[2] == "--text" and \
+            arguments[3] in [name for name, _, _ in VIEWS]:
+        arguments, only = arguments[:2], arguments[3]
+    if len(arguments) != 2 or arguments[0].startswith("-"):
         print(__doc__[__doc__.index("usage:"):], file=sys.stderr)
         sys.exit(2)
+    sources, presets = (os.path.abspath(path) for path in arguments)
+    proofs, which = [], "the builds"
     try:
-        tree = Tree(sys.argv[1])
-        programs = {model: Program(tree, model) for model in MODELS}
-        first = programs[next(iter(MODELS))]
-        alone(tree, first)
-        accepted = accepted_fault(tree, first.faults)
-        required = precondition(tree)
-        runs = {}
-        for model, program in programs.items():
-            runs[model] = Run(program)
-            runs[model].main()
+        for name, directory, words, spellings in views(presets, sources, only):
+            which = f"the {name} text"
+            tree = Tree(sources, directory, words, spellings)
+            programs = {model: Program(tree, model) for model in MODELS}
+            first = programs[next(iter(MODELS))]
+            alone(tree, first)
+            accepted = accepted_fault(tree, first.faults)
+            required = precondition(tree)
+            runs = {}
+            for model, program in programs.items():
+                runs[model] = Run(program)
+                runs[model].main()
+            proofs.append((name, runs, programs, first.faults, accepted, required))
     except Refused as error:
         print(f"proof: ratspan_qx.cpp and interval.h are not of the shape this check knows\n"
-              f"  {error}")
+              f"  {which}: {error}")
         sys.exit(3)
     except OSError as error:
         print(f"proof: {error}")
         sys.exit(2)
-    sys.exit(0 if prove(runs, programs, first.faults, accepted, required) else 1)
+    sys.exit(0 if prove(proofs, only is None) else 1)
 
 
 if __name__ == "__main__":

@@ -14,9 +14,16 @@ its text. No case names a line number or an enumerator's value. An edit
 whose text is not found exactly once stops the test, so that a changed
 source never turns a case into a no-op.
 
-Cost: one run of checks.py a case, each about a second of one core, run in
-parallel on the cores the process may use. Needs what checks.py needs, and
-clang-format for two controls.
+Each control, and each case of EVERY_BUILD, is proven as proof/run proves
+the tree: every build's text held to the texts proven, the POSIX one and
+the Windows one; every other fault, of the POSIX text, is judged on that
+text alone (checks.py --text POSIX), which is what it changes.
+
+Cost: one run of checks.py a case, several times as much for every build
+as for one text, run in parallel on the cores the process may use. Needs
+what checks.py needs, the builds that proof/run's configure_presets
+configures in build/proof/presets, and clang-format for
+two controls.
 
 usage: checks_test.py   (exit 0 when every case gives its status)
 """
@@ -163,6 +170,8 @@ SPLIT_RANGE = [
 FAULTS_HELPER = move("    assert(fault != empty_line", "    assert(fault != text_before_closing",
                      "void assert_faults(Fault fault) {", "    assert_faults(fault);\n")
 PROVED = "checked: alone"
+POSIX_GUARD = ("#if defined(__unix__) || defined(__APPLE__)\n    const rlimit no_core_file{0, 0};\n"
+               "    setrlimit(RLIMIT_CORE, &no_core_file);\n#endif\n")
 WRITE = ('    const bool written =\n'
          '        std::printf("%d\\n", count) > 0 && std::ferror(stdout) == 0 && '
          'std::fclose(stdout) == 0;\n')
@@ -196,8 +205,9 @@ CASES = [
      [qx_re(f"({fault_line('second_slash_left')})({fault_line('second_slash_right')})",
             r"\2\1"), table_re(*SLASHES)], 0, PROVED),
     ("the guard against a core file in a helper of its own",
-     [move("    const rlimit no_core_file", "    setrlimit(RLIMIT_CORE",
-           "void no_core_file() {", "    no_core_file();\n")], 0, PROVED),
+     [qx(POSIX_GUARD, "    no_core_file();\n"),
+      qx("}  // namespace\n", "void no_core_file() {\n" + POSIX_GUARD + "}\n\n}  // namespace\n")],
+     0, PROVED),
     ("the write of the count in a helper of its own",
      [qx(WRITE, "    const bool written = write_count(count);\n"),
       qx("}  // namespace\n",
@@ -519,14 +529,70 @@ CASES = [
 ]
 
 
+ORDER = "    assert(static_cast<long long>(a)*d <= static_cast<long long>(c)*b);\n"
+NOT_EMPTY = '    assert(line_read && "ratspan.in is not empty");\n'
+HELPER = ("bool written_out(int printed, {}) {{\n{}    return printed > 0 && {};\n}}\n\n"
+          "}}  // namespace\n")
+WINDOWS_GUARD = "    return input_open && std::filesystem::equivalent("
+
+# Cases that hold each build's text to the texts proven, and the Windows
+# text to the claims; every other fault is one of the POSIX text alone,
+# which is all that they prove (checks.py --text POSIX), and every control
+# is proven in full.
+EVERY_BUILD = [
+    ("the order check under #if __GNUC__ < 5, which clang passes and g++ 12 drops",
+     [qx(ORDER, "#if __GNUC__ < 5\n" + ORDER + "#endif\n")],
+     3, "release's command (/usr/bin/c++) compiles other tokens of the source folder"),
+    ("the count compiled otherwise for s390x",
+     [qx(COUNT, "#ifdef __s390x__\n    const std::int32_t count = 0;\n#else\n" + COUNT +
+         "#endif\n")], 3, "s390x's command"),
+    ("on Windows, main cuts the line at its first CR",
+     [qx("#include <cstdlib>\n", "#include <cstdlib>\n#include <cstring>\n"),
+      qx(NOT_EMPTY, NOT_EMPTY + "#if !defined(__unix__)\n"
+         "    if (char* const end = std::strchr(line, '\\r')) {\n        *end = '\\0';\n    }\n"
+         "#endif\n")],
+     3, "the Windows text: ratspan_qx.cpp:"),
+    ("on Windows, ratspan.out opened where ratspan.in did not open",
+     [qx(WINDOWS_GUARD, "    (void)input_open;\n    return std::filesystem::equivalent(")],
+     1, "in the Windows text, under LP64: counterexample: ratspan.out is not opened though it "
+     "is not ratspan.in"),
+    ("on Windows, ratspan.in compared with itself",
+     [qx('equivalent("ratspan.in", "ratspan.out"', 'equivalent("ratspan.in", "ratspan.in"')],
+     3, "output_is_the_input calls equivalent with arguments that the list of calls does not "
+     "allow"),
+    ("the count written and ratspan.out closed as two arguments of one call",
+     [qx(WRITE, '    const bool written = written_out(std::printf("%d\\n", count), '
+         "std::fclose(stdout));\n"),
+      qx("}  // namespace\n", HELPER.format("int closed", "", "closed == 0"))],
+     3, "two parts with side effects, whose order C++ leaves open"),
+    ("an operand writes a local that the other operand reads",
+     [qx("    const bool line_read =", "    int tries = 0;\n"
+         "    const bool line_read = (tries = 1) + tries > 0 &&")],
+     3, "one part may write what another reads, in an order that C++ leaves open"),
+    ("a helper of main named _assert, whose third argument the builds may compile otherwise",
+     [qx("}  // namespace\n", "void _assert(const char*, const char*, int) {}\n\n"
+         "}  // namespace\n")], 3, "the source folder defines _assert"),
+    ("the count's line handed to a helper with the count, a pure argument",
+     [qx(WRITE, '    const bool written = written_out(std::printf("%d\\n", count), count);\n'),
+      qx("}  // namespace\n", HELPER.format(
+          "std::int32_t count", "    (void)count;\n",
+          "std::ferror(stdout) == 0 && std::fclose(stdout) == 0"))], 0, PROVED),
+    ("printf's result compared the other way round",
+     [qx('std::printf("%d\\n", count) > 0', '0 < std::printf("%d\\n", count)')], 0, PROVED),
+    ("the Windows branch's error code renamed", [rename("not_examined", "ignored")], 0, PROVED),
+]
+
 # checks.py with its two quotes read from the case's copies.
 RUNNER = ("import sys; sys.path.insert(0, sys.argv[1]); import z3, checks; checks.z3 = z3; "
           "checks.REFUSALS, checks.CALLS_QUOTE = sys.argv[2:4]; "
-          "sys.argv = ['checks.py', sys.argv[4]]; checks.main()")
+          "sys.argv = ['checks.py', *sys.argv[4:]]; checks.main()")
+# The builds' configurations that proof/run's configure_presets writes.
+PRESETS = os.path.join(ROOT, "build", "proof", "presets")
 
 
 def run(case, claims):
     name, edits, status, expected = case
+    every = status == 0 or case in EVERY_BUILD
     with tempfile.TemporaryDirectory() as folder:
         sources = os.path.join(folder, "src")
         shutil.copytree(os.path.join(ROOT, "src"), sources)
@@ -536,7 +602,8 @@ def run(case, claims):
             edit(sources)
         result = subprocess.run(["/usr/bin/python3", "-c", RUNNER, os.path.join(ROOT, "proof"),
                                  os.path.join(folder, "README.md"),
-                                 os.path.join(folder, "proof.md"), sources],
+                                 os.path.join(folder, "proof.md"), sources, PRESETS,
+                                 *([] if every else ["--text", "POSIX"])],
                                 capture_output=True, text=True)
     output = result.stdout + result.stderr
     proved = [line.split(": ", 2 if line.startswith("  z3:") else 1)[-1]
@@ -554,7 +621,8 @@ def main():
                              "--claims"], capture_output=True, text=True, check=True)
     claims = listed.stdout.strip().split("\n")
     with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
-        results = list(pool.map(run, CASES, [claims] * len(CASES)))
+        cases = CASES + EVERY_BUILD
+        results = list(pool.map(run, cases, [claims] * len(cases)))
     for good, line, output in results:
         print(line)
         if not good:

@@ -219,6 +219,26 @@ FAULTS = [
      "fault != second_slash_left && \"the right end has at most one '/'\"",
      "fault != second_slash_right && \"the right end has at most one '/'\"",
      "fault != second_slash_right && \"the left end has at most one '/'\""),
+    # main as each build compiles it, and in an order that C++ fixes.
+    ("the order check under #if __GNUC__ < 5: clang reads 4, g++ 12 drops the check",
+     "ratspan_qx.cpp",
+     "    assert(static_cast<long long>(a)*d <= static_cast<long long>(c)*b);\n",
+     "#if __GNUC__ < 5\n"
+     "    assert(static_cast<long long>(a)*d <= static_cast<long long>(c)*b);\n#endif\n"),
+    ("on Windows, main cuts the line at its first CR after fgets", "ratspan_qx.cpp",
+     "#include <cstdlib>\n", "#include <cstdlib>\n#include <cstring>\n",
+     "    assert(line_read && \"ratspan.in is not empty\");\n",
+     "    assert(line_read && \"ratspan.in is not empty\");\n#if !defined(__unix__)\n"
+     "    if (char* const end = std::strchr(line, '\\r')) {\n        *end = '\\0';\n    }\n"
+     "#endif\n"),
+    ("the count printed and ratspan.out closed as two arguments of one call: g++ closes first",
+     "ratspan_qx.cpp",
+     "        std::printf(\"%d\\n\", count) > 0 && std::ferror(stdout) == 0 && "
+     "std::fclose(stdout) == 0;\n",
+     "        written_out(std::printf(\"%d\\n\", count), std::fclose(stdout));\n",
+     "}  // namespace\n",
+     "bool written_out(int printed, int closed) {\n    return printed > 0 && closed == 0;\n}\n\n"
+     "}  // namespace\n"),
     ("|| for && in same_file: an old ratspan.out on the same device refuses every run",
      "same_file.hpp",
      "first.st_dev == second.st_dev && first.st_ino == second.st_ino",
@@ -232,6 +252,15 @@ CONTROLS = [
      "#ifdef __cplusplus\n    return hi < lo ? 0 : hi - lo;\n#else\n"
      "    return hi < lo ? 0 : hi - lo + 1;\n#endif\n"),
 
+    ("the count's line handed to a helper with the count, whose order does not matter",
+     "ratspan_qx.cpp",
+     "        std::printf(\"%d\\n\", count) > 0 && std::ferror(stdout) == 0 && "
+     "std::fclose(stdout) == 0;\n",
+     "        written_out(std::printf(\"%d\\n\", count), count);\n",
+     "}  // namespace\n",
+     "bool written_out(int printed, std::int32_t count) {\n    (void)count;\n"
+     "    return printed > 0 && std::ferror(stdout) == 0 && std::fclose(stdout) == 0;\n}\n\n"
+     "}  // namespace\n"),
     ("a local renamed, in the code and in its annotations", "interval.c",
      None, ("magnitude", "digits_value")),
     ("match's loop written as a while loop", "interval.c",
