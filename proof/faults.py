@@ -193,8 +193,10 @@ FAULTS = [
     ("main does not fill the line before it reads it", "ratspan_qx.cpp",
      "    prepare_line(line);\n", ""),
     # A line end ends the line; a decimal point and a byte outside ASCII named.
-    ("the line feed at the end taken for a blank again", "interval.c",
-     "    const int text = text_end(line, end);\n", "    const int text = end;\n"),
+    ("the line feed at the end taken for a blank again: the walk reads up to the terminator",
+     "interval.c",
+     "    const Fault rest = rest_fault(line, text);\n",
+     "    const Fault rest = rest_fault(line, end);\n"),
     ("the CR of CR LF taken for a blank", "interval.c",
      "    /*@ loop invariant 0 <= at <= end - 1;\n"
      "     @  loop invariant \\forall integer k; at <= k < end - 1 ==> line[k] == '\\r';\n"
