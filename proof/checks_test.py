@@ -74,7 +74,7 @@ def fault_line(name):
 def rename(word, new):
     """Renames a word of ratspan_qx.cpp, its comments included; an included
     header's name stays."""
-    pattern = rf"\b{word}\b(?!\.h\b)"
+    pattern = rf"\b{word}\b(?!\.(h|hpp)\b)"
 
     def edit(folder):
         text = read(folder, "ratspan_qx.cpp")

@@ -21,30 +21,37 @@
 // grammar: beside '(', ')', the digit 0, '-', '/', ',' and a blank, it meets
 // a NUL before, in and after each number, after its sign and after the
 // closing character, and ahead of the ',' that a ')' in the left end looks
-// for. At the first position each also has '\n', '\r', EF, FF and FE, the
-// bytes an empty line or a mark starts with; '\n' may also be the last
-// character, the one place the read leaves it. Numbers stay short, so
-// saturation is not reached here.
+// for. The fifth, after '(' first, puts '.' and the byte 0x80, each a fault
+// of its own where the line stops, and a line end in every state: beside
+// ')', 0, '-', '/', ',' and a blank, its 8 characters reach the white space
+// after the right end's denominator, "(0,0/0 ", and one more. At the first
+// position each also has '\n', '\r', EF, FF and FE, the bytes an empty line
+// or a mark starts with; '\n' may also be the last character, the one place
+// the read leaves it, and but for the second, whose '\r' stands anywhere, a
+// '\r' may stand just before a last '\n', so that each ends with a CR LF
+// line end too. Numbers stay short, so saturation is not reached here.
 //
 // No line of 8 characters gives both ends a fraction, so lines past
-// MAX_LENGTH, up to SHAPES_LENGTH, come from a fifth alphabet: '(' or '['
-// first, then the digit 9, '-', '/', ',', a blank, ')', ']' and ':'. Up to 10
-// characters they reach every shape's accepted lines, "(9/9,9/9)",
-// "[9/9,-9/9)", "(9/9,99/9]" and their neighbours, and accepted lines with 4
-// and 5 blanks in a run; one digit is enough for the four values to differ, by
-// sign and by number of digits.
+// MAX_LENGTH, up to SHAPES_LENGTH, come from a sixth alphabet: '(' or '['
+// first, then the digit 9, '-', '/', ',', a blank, ')', ']' and ':', with
+// '\n' also last and a '\r' before it. Up to 10 characters they reach every
+// shape's accepted lines, "(9/9,9/9)", "[9/9,-9/9)", "(9/9,99/9]" and their
+// neighbours, and accepted lines with 4 and 5 blanks in a run, and a CR LF
+// line end after the white space that follows the right end's denominator;
+// one digit is enough for the four values to differ, by sign and by number of
+// digits.
 //
 //   enumerate MAX_LENGTH [SHAPES_LENGTH]
 //       SHAPES_LENGTH left out is 10 for a MAX_LENGTH of 8 or 9 (the run that
 //       judges the reader, so that it reaches shape 3), else MAX_LENGTH (no
-//       line from the fifth alphabet). Exit 0: all agree; 1: a disagreement,
+//       line from the sixth alphabet). Exit 0: all agree; 1: a disagreement,
 //       printed; 2: usage error; 3: no guarded buffer, no signal handler or
 //       no report written. The summary counts the lines checked, the lines
 //       accepted, by shape, and the others, by fault.
 //
 // Cost: one reader call a line, which walks the 200 bytes of its buffer;
-// 803,190,930 lines up to length 8, about 12 times more with each further
-// character, and 301,989,888 of lengths 9 and 10 from the fifth alphabet,
+// 846,709,929 lines up to length 8, about 12 times more with each further
+// character, and 344,457,216 of lengths 9 and 10 from the sixth alphabet,
 // about 8 times more with each. The harness allocates nothing a line: the
 // line is built in place, one character at a time as walk goes, in the
 // reader's buffer and in an image of what the buffer and the 200 bytes in
@@ -77,9 +84,9 @@
 // refused (2), the left and right slash faults swapped (4), no ',' reported
 // as a second one (2), a scan fault reported for a line with no closing
 // character (3), a number's fault for the wrong one (5), the last number's
-// fault for the tail's (8, and at 8 by the fifth alphabet); the white space
+// fault for the tail's (8, and at 8 by the sixth alphabet); the white space
 // before a number cut after 3 characters (8, so too).
-// By the fifth alphabet, and so by `enumerate 8` or `enumerate 6 10` but by
+// By the sixth alphabet, and so by `enumerate 8` or `enumerate 6 10` but by
 // no line of the others up to 8: the fourth slot taken from slot 2 (10,
 // "(9/9,99/9)"), the white space before the closing character cut after 3
 // characters (9) or after 4 (10), and before a number after 4 (9).
@@ -119,36 +126,43 @@ constexpr int kLongest = 199;
 constexpr std::size_t kWindow = 200;
 
 struct Alphabet {
-    const char* shown;    // for the summary
-    std::string firsts;   // at the first position
-    std::string symbols;  // at any other position
-    std::string last;     // at the last position
-    int longest = 0;      // the longest line over it; 0: MAX_LENGTH
+    const char* shown;        // for the summary
+    std::string firsts;       // at the first position
+    std::string symbols;      // at any other position
+    std::string last;         // at the last position
+    int longest = 0;          // the longest line over it; 0: MAX_LENGTH
+    std::string line_ends;    // also just before the last, which is then '\n'
+    std::string before_last;  // the symbols and line_ends
 };
 
 // The bytes a line opens with when it is an empty line, UTF-16 or marked as
 // UTF-8: each alphabet has them first as well.
 const char kMarkFirsts[] = "\n\r\xef\xff\xfe";
 
+// The last character of a line that has a line end.
+const std::string kLineFeed = "\n";
+
 // Every line up to MAX_LENGTH, over each of these; over the third only up to
 // 7, as a mark decides a line by its first three characters.
 const std::vector<Alphabet>& alphabets() {
     static const std::vector<Alphabet> all = [] {
         std::vector<Alphabet> list = {
-            {"( [ ) ] 0 9 space + - , / :", "", "([)]09 +-,/:", "", 0},
-            {"( ] 0 , \\t \\v \\f \\r", "", "(]0,\t\v\f\r", "", 0},
+            {"( [ ) ] 0 9 space + - , / :", "", "([)]09 +-,/:", "", 0, "\r"},
+            {"( ] 0 , \\t \\v \\f \\r", "", "(]0,\t\v\f\r", "", 0, ""},
             {"( [ 0 , ] \\xbb \\xbf \\xfe \\xff \\0, up to 7", "",
-             std::string("([0,]\xbb\xbf\xfe\xff") + '\0', "", 7},
-            {"( ) 0 - / , space \\0", "", std::string("()0-/, ") + '\0', "", 0},
+             std::string("([0,]\xbb\xbf\xfe\xff") + '\0', "", 7, "\r"},
+            {"( ) 0 - / , space \\0", "", std::string("()0-/, ") + '\0', "", 0, "\r"},
+            {"( first, then ) 0 - / , space . \\x80", "(", ")0-/, .\x80", "", 0, "\r"},
         };
         for (Alphabet& alphabet : list) {
-            alphabet.firsts = alphabet.symbols;
+            alphabet.firsts += alphabet.symbols;
             for (const char ch : std::string(kMarkFirsts)) {
                 if (alphabet.firsts.find(ch) == std::string::npos) {
                     alphabet.firsts += ch;
                 }
             }
             alphabet.last = alphabet.symbols + '\n';
+            alphabet.before_last = alphabet.symbols + alphabet.line_ends;
         }
         return list;
     }();
@@ -159,9 +173,16 @@ const std::vector<Alphabet>& alphabets() {
 // both ends a fraction, "(9/9,9/9)" at the least, and their neighbours. One
 // digit is enough for the values to differ, by sign and by number of digits.
 const std::vector<Alphabet>& shapes_alphabets() {
-    static const std::vector<Alphabet> all = {
-        {"( [ first, then 9 - / , space ) ] :", "([", "9-/, )]:", "9-/, )]:", 0},
-    };
+    static const std::vector<Alphabet> all = [] {
+        std::vector<Alphabet> list = {
+            {"( [ first, then 9 - / , space ) ] :, \\n last and \\r \\n at the end", "([",
+             "9-/, )]:", "9-/, )]:\n", 0, "\r"},
+        };
+        for (Alphabet& alphabet : list) {
+            alphabet.before_last = alphabet.symbols + alphabet.line_ends;
+        }
+        return list;
+    }();
     return all;
 }
 
@@ -176,6 +197,18 @@ constexpr int kDirectUpTo = 5;
 constexpr char kOpening = '(';
 
 bool is_closing(char ch) { return ch == ')' || ch == ']'; }
+
+// The characters that stand at `position` of a line of `length` over the
+// alphabet, after `before` at the position in front: a line end's '\r' only
+// just before the last character, which is then its '\n'.
+const std::string& symbols_at(const Alphabet& alphabet, int length, int position, char before) {
+    if (position == length - 1) {
+        const bool line_end =
+            position >= 2 && before != '\0' && alphabet.line_ends.find(before) != std::string::npos;
+        return line_end ? kLineFeed : alphabet.last;
+    }
+    return position == length - 2 ? alphabet.before_last : alphabet.symbols;
+}
 
 // White space and digits as the "C" locale has them, written as sets rather
 // than as the reader's comparisons.
@@ -467,7 +500,7 @@ bool walk(Worker& w, int position, const Decision& decision, const std::string& 
         w.progress.store(w.progress.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         return check(w, decision);
     }
-    const std::string& symbols = position == w.length - 1 ? w.alphabet->last : w.alphabet->symbols;
+    const std::string& symbols = symbols_at(*w.alphabet, w.length, position, w.line[position - 1]);
     for (const char ch : symbols) {
         const std::size_t slot = static_cast<std::size_t>(position - 1);
         if (slot < fixed.size() && ch != fixed[slot]) {
@@ -579,11 +612,10 @@ void split(Pass& pass) {
     const int fixed = std::min(2, pass.length - 1);
     pass.chunks = {""};
     for (int position = 1; position <= fixed; ++position) {
-        const std::string& symbols =
-            position == pass.length - 1 ? pass.alphabet->last : pass.alphabet->symbols;
         std::vector<std::string> longer;
         for (const std::string& chunk : pass.chunks) {
-            for (const char ch : symbols) {
+            const char before = chunk.empty() ? '\0' : chunk.back();
+            for (const char ch : symbols_at(*pass.alphabet, pass.length, position, before)) {
                 longer.push_back(chunk + ch);
             }
         }
@@ -795,7 +827,7 @@ int main(int argc, char** argv) {
     for (const Alphabet& alphabet : alphabets()) {
         over += std::string(over.empty() ? "" : ", and over ") + alphabet.shown;
     }
-    over += ", with \\n \\r \\xef \\xff \\xfe also first and \\n also last";
+    over += ", with \\n \\r \\xef \\xff \\xfe also first, \\n also last and \\r \\n at the end";
     summarise(Tally{}, all, 1, reached, !failure.empty(), over);
     if (failure.empty() && shapes_longest > longest) {
         const int from = static_cast<int>(longest) + 1;

@@ -74,12 +74,12 @@ FAULTS = [
      "    if (ch == '/' && part == left_denominator) {\n        return second_slash_left;",
      "    if (ch == '/' && part == left_denominator) {\n        return second_slash_right;"),
     ("a line end with more after it taken for an empty line", "interval.c",
-     "    if (end == 0 || (end == 1 && (first == '\\n' || first == '\\r')) ||",
-     "    if (end == 0 || first == '\\r' || (end == 1 && first == '\\n') ||"),
+     "    if (text == 0 || (end == 1 && first == '\\r')) {",
+     "    if (text == 0 || first == '\\r') {"),
     ("a UTF-16 mark's second byte not looked at", "interval.c",
-     "        //@ assert line[end] == 0;\n        return empty_line;\n    }\n"
+     "    //@ assert full: !empty_text(line);\n"
      "    if ((first == 0xFF && (unsigned char)line[1] == 0xFE) ||",
-     "        //@ assert line[end] == 0;\n        return empty_line;\n    }\n"
+     "    //@ assert full: !empty_text(line);\n"
      "    if (first == 0xFF ||"),
     ("a closing character in the left end not looked for", "interval.c",
      "    if (is_closing(ch) && left) {\n        return closing_fault(line, end, at);\n    }\n",
@@ -181,8 +181,9 @@ FAULTS = [
      "    if (ch == ',' && !left) {\n        return second_comma;",
      "    if (ch == ',') {\n        return second_comma;"),
     ("a NUL byte after a number passed over", "interval.c",
-     "        if (ch == '\\0') {\n            return nul_byte;\n        }\n        if (!digits) {",
-     "        if (!digits) {"),
+     "        if (ch == '\\0') {\n            return nul_byte;\n        }\n"
+     "        if (ch == '.') {\n",
+     "        if (ch == '.') {\n"),
     ("the line's end taken at its first zero, not the terminator fgets wrote", "interval.c",
      "    int end = 199;\n", "    int end = 0;\n",
      "    while (line[end] != '\\0') {\n        --end;\n    }\n",
@@ -191,6 +192,31 @@ FAULTS = [
      "    return first != no_fault ? first : found;\n", "    return found;\n"),
     ("main does not fill the line before it reads it", "ratspan_qx.cpp",
      "    prepare_line(line);\n", ""),
+    # A line end ends the line; a decimal point and a byte outside ASCII named.
+    ("the line feed at the end taken for a blank again: the walk reads up to the terminator",
+     "interval.c",
+     "    const Fault rest = rest_fault(line, text);\n",
+     "    const Fault rest = rest_fault(line, end);\n"),
+    ("the CR of CR LF taken for a blank", "interval.c",
+     "    /*@ loop invariant 0 <= at <= end - 1;\n"
+     "     @  loop invariant \\forall integer k; at <= k < end - 1 ==> line[k] == '\\r';\n"
+     "     @  loop assigns at;\n     @  loop variant at; */\n"
+     "    while (at > 0 && line[at - 1] == '\\r') {\n        --at;\n    }\n", ""),
+    ("one CR only taken into the line end, not a run of them", "interval.c",
+     "    while (at > 0 && line[at - 1] == '\\r') {",
+     "    while (at == end - 1 && at > 0 && line[at - 1] == '\\r') {"),
+    ("a '.' in a number reported as the number's fault", "interval.c",
+     "        if (ch == '.') {\n            return decimal_point;\n        }\n", ""),
+    ("a byte outside ASCII after the right end not named", "interval.c",
+     "    if (ch >= 0x80) {\n        return non_ascii;\n    }\n", ""),
+    ("the byte 0x80 taken for ASCII", "interval.c",
+     "        if (ch >= 0x80) {\n            return non_ascii;",
+     "        if (ch > 0x80) {\n            return non_ascii;"),
+    ("a byte outside ASCII first given the opening character's report", "interval.c",
+     "    if (first >= 0x80) {\n        return non_ascii;\n    }\n", ""),
+    ("main does not assert the decimal point", "ratspan_qx.cpp",
+     "    assert(fault != decimal_point && \"numbers are integers or fractions, with no decimal "
+     "point: write 5/2 for 2.5\");\n", ""),
     # All that main does, and the checks under every data model.
     ("the order check's products in long, which is 32 bits on Windows and i686",
      "ratspan_qx.cpp",

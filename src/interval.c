@@ -250,10 +250,11 @@ static bool match(const char* text, const char* pattern, int32_t* slots, int* pa
     }
 }
 
-// What the first characters alone tell: a line end alone, a mark that
-// Windows editors and shells write in front of the text (the line then looks
-// right on screen, so it is named as such), or text before the opening
-// character; no_fault when they tell nothing.
+// What the first characters alone tell the scan: no first character, a
+// mark that Windows editors and shells write in front of the text (the line
+// then looks right on screen, so it is named as such), or text before the
+// opening character; no_fault when they tell nothing. Which fault a refused
+// line has is the walk's to say, below: an empty line among them.
 /*@
  @ requires string(line);
  @ terminates \true;
@@ -261,22 +262,19 @@ static bool match(const char* text, const char* pattern, int32_t* slots, int* pa
  @ ensures one_of_them: \result == no_fault || \result == empty_line || \result == utf16_text ||
  @  \result == utf8_mark || \result == text_before_opening;
  @ ensures plain: \result == no_fault ==> opens_plainly(line) && length(line) >= 1;
- @ ensures empty_line: \result == empty_line ==> empty_text(line);
- @ ensures utf16_text: \result == utf16_text ==>
- @  !empty_text(line) && utf16_start(line);
+ @ ensures empty_line: \result == empty_line ==> line[0] == 0;
+ @ ensures utf16_text: \result == utf16_text ==> line[0] != 0 && utf16_start(line);
  @ ensures utf8_mark: \result == utf8_mark ==>
- @  !empty_text(line) && !utf16_start(line) && utf8_start(line);
+ @  line[0] != 0 && !utf16_start(line) && utf8_start(line);
  @ ensures text_before_opening: \result == text_before_opening ==>
- @  unmarked(line) && opening_char(line[1]);
+ @  line[0] != 0 && unmarked(line) && opening_char(line[1]);
  @ ensures refused: \result != no_fault ==> \forall char *e, *m, *l, *r, *t;
  @  !notation_line(line, e, m, l, r, t);
 */
 static Fault front_fault(const char* line) {
-    // A line end alone, as a blank first line leaves it on either system.
+    // The scan starts after the first character, which must be there.
     const unsigned char first = (unsigned char)line[0];
-    if (first == '\0' || ((first == '\n' || first == '\r') && line[1] == '\0') ||
-        (first == '\r' && line[1] == '\n' && line[2] == '\0')) {
-        //@ assert short: length(line) <= 2;
+    if (first == '\0') {
         return empty_line;
     }
     if ((first == 0xFF && (unsigned char)line[1] == 0xFE) ||
@@ -304,7 +302,7 @@ static Fault front_fault(const char* line) {
  @ terminates \true;
  @ assigns line[1 .. length(line) - 1], *interval;
  @ ensures its_own: \result != nul_byte && \result != no_opening &&
- @  \result != closing_before_comma;
+ @  \result != closing_before_comma && \result != non_ascii && \result != decimal_point;
  @ ensures restored: \result != no_fault ==>
  @  \forall integer i; 0 <= i <= 199 ==> line[i] == \old(line[i]);
  @ ensures untouched: \result != no_fault ==>
@@ -322,12 +320,11 @@ static Fault front_fault(const char* line) {
  @ ensures complete:
  @  (\exists char *e, *m, *l, *r, *t; notation_line{Pre}(line, e, m, l, r, t)) ==>
  @  \result == no_fault;
- @ ensures empty_line: \result == empty_line ==> empty_text{Pre}(line);
- @ ensures utf16_text: \result == utf16_text ==> !empty_text{Pre}(line) && utf16_start{Pre}(line);
- @ ensures utf8_mark: \result == utf8_mark ==>
- @  !empty_text{Pre}(line) && !utf16_start{Pre}(line) && utf8_start{Pre}(line);
+ @ ensures empty_line: \result == empty_line ==> \old(line[0]) == 0;
+ @ ensures utf16_text: \result == utf16_text ==> utf16_start{Pre}(line);
+ @ ensures utf8_mark: \result == utf8_mark ==> !utf16_start{Pre}(line) && utf8_start{Pre}(line);
  @ ensures text_before_opening: \result == text_before_opening ==>
- @  unmarked{Pre}(line) && opening_char(\old(line[1]));
+ @  \old(line[0]) != 0 && unmarked{Pre}(line) && opening_char(\old(line[1]));
  @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
  @  line[i] == \old(line[i]) ||
  @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&
@@ -581,6 +578,7 @@ static Fault closing_fault(const char* line, int end, int at) {
  @ terminates \true;
  @ assigns \nothing;
  @ ensures \result != no_fault && \result != nul_byte && walked(\result);
+ @ ensures \result != non_ascii && \result != decimal_point;
 */
 static Fault missing_number(const char* line, int end, int at, Part part) {
     const unsigned char ch = (unsigned char)line[at];
@@ -601,19 +599,25 @@ static Fault missing_number(const char* line, int end, int at, Part part) {
 }
 
 // What is wrong, or no_fault when nothing is, where the right end's last
-// number stops at `at`, after its digits and any white space.
+// number stops at `at`, after its digits and any white space, in the text
+// line[0 .. end).
 /*@
  @ requires \valid_read(line + (0 .. 199));
- @ requires 0 <= at < end <= 199 && line_end(line, end);
+ @ requires 0 <= at < end <= 199;
  @ requires part == right_numerator || part == right_denominator;
  @ terminates \true;
  @ assigns \nothing;
  @ ensures nul_byte: \result == nul_byte ==> \exists integer i; at <= i < end && line[i] == 0;
+ @ ensures non_ascii: \result == non_ascii ==> \exists integer i;
+ @  at <= i < end && notation_chars(line, at, i) && (unsigned char)line[i] >= 0x80;
+ @ ensures decimal_point: \result == decimal_point ==> \exists integer i;
+ @  at <= i < end && notation_chars(line, at, i) && line[i] == '.';
  @ ensures walked(\result);
 */
 static Fault after_right_end(const char* line, int end, int at, Part part) {
     const int number_end_at = at;
     /*@ loop invariant number_end_at <= at <= end;
+     @  loop invariant notation_chars(line, number_end_at, at);
      @  loop assigns at;
      @  loop variant end - at; */
     while (at < end && is_space((unsigned char)line[at])) {
@@ -625,6 +629,12 @@ static Fault after_right_end(const char* line, int end, int at, Part part) {
     const unsigned char ch = (unsigned char)line[at];
     if (ch == '\0') {
         return nul_byte;
+    }
+    if (ch == '.') {
+        return decimal_point;
+    }
+    if (ch >= 0x80) {
+        return non_ascii;
     }
     if (is_closing(ch)) {
         return no_fault;
@@ -642,14 +652,20 @@ static Fault after_right_end(const char* line, int end, int at, Part part) {
     return text_before_closing;
 }
 
-// The first fault of line[1 .. end), or no_fault when it is the rest of a
-// line of the notation up to its closing character.
+// The first fault of the text line[1 .. end), or no_fault when it is the
+// rest of a line of the notation up to its closing character. A '.' or a
+// byte outside ASCII where it stops is named for itself: what was meant is
+// plain, a decimal number or a look-alike of an ASCII character.
 /*@
  @ requires \valid_read(line + (0 .. 199));
- @ requires 1 <= end <= 199 && line_end(line, end);
+ @ requires 1 <= end <= 199;
  @ terminates \true;
  @ assigns \nothing;
  @ ensures nul_byte: \result == nul_byte ==> \exists integer i; 1 <= i < end && line[i] == 0;
+ @ ensures non_ascii: \result == non_ascii ==> \exists integer i;
+ @  1 <= i < end && notation_chars(line, 1, i) && (unsigned char)line[i] >= 0x80;
+ @ ensures decimal_point: \result == decimal_point ==> \exists integer i;
+ @  1 <= i < end && notation_chars(line, 1, i) && line[i] == '.';
  @ ensures walked(\result);
 */
 static Fault rest_fault(const char* line, int end) {
@@ -657,6 +673,7 @@ static Fault rest_fault(const char* line, int end) {
     Part part = left_numerator;
     /*@ loop invariant 1 <= at <= end;
      @  loop invariant left_numerator <= part <= right_denominator;
+     @  loop invariant notation_chars(line, 1, at);
      @  loop assigns at, part;
      @  loop variant right_denominator - part; */
     for (;;) {
@@ -668,6 +685,12 @@ static Fault rest_fault(const char* line, int end) {
         const unsigned char ch = (unsigned char)line[at];
         if (ch == '\0') {
             return nul_byte;
+        }
+        if (ch == '.') {
+            return decimal_point;
+        }
+        if (ch >= 0x80) {
+            return non_ascii;
         }
         if (!digits) {
             return missing_number(line, end, at, part);
@@ -693,16 +716,48 @@ static Fault rest_fault(const char* line, int end) {
     }
 }
 
+// Where the text of the line that ends at `end` ends: before its line end,
+// the final '\n' and the '\r's right before it, or at `end` where the line
+// has no final '\n'. A line that ends before its closing character is then
+// reported alike whether LF, CR LF or the end of the file ends it, on
+// Windows, whose text mode reads CR LF as '\n' (and "\r\r\n" as "\r\n"), as
+// elsewhere.
+/*@
+ @ requires \valid_read(line + (0 .. 199));
+ @ requires 0 <= end <= 199;
+ @ terminates \true;
+ @ assigns \nothing;
+ @ ensures 0 <= \result <= end;
+ @ ensures line_text(line, end, \result);
+*/
+static int text_end(const char* line, int end) {
+    if (end == 0 || line[end - 1] != '\n') {
+        return end;
+    }
+    int at = end - 1;
+    /*@ loop invariant 0 <= at <= end - 1;
+     @  loop invariant \forall integer k; at <= k < end - 1 ==> line[k] == '\r';
+     @  loop assigns at;
+     @  loop variant at; */
+    while (at > 0 && line[at - 1] == '\r') {
+        --at;
+    }
+    return at;
+}
+
 // The first fault of the line, from the left: what its first characters
 // alone tell (a line end alone, a mark, a NUL byte), then the rest of the
-// line after its opening character, whose fault stands at the first
-// character when that is not '(' or '['. no_fault when the line is in the
-// notation, its opening character aside, which the bracket check judges.
+// line's text after its opening character, whose fault stands at the first
+// character when that is not '(' or '[': a byte outside ASCII there is named
+// as such. no_fault when the line is in the notation, its opening character
+// aside, which the bracket check judges.
 /*@
  @ requires \valid_read(line + (0 .. 199));
  @ requires 0 <= end <= 199 && line_end(line, end);
  @ terminates \true;
  @ assigns \nothing;
+ @ ensures plain: \result == no_fault ==>
+ @  line[0] != 0 && !utf16_start(line) && !utf8_start(line);
  @ ensures empty_line: \result == empty_line ==> empty_text(line);
  @ ensures utf16_text: \result == utf16_text ==> !empty_text(line) && utf16_start(line);
  @ ensures utf8_mark: \result == utf8_mark ==>
@@ -712,14 +767,21 @@ static Fault rest_fault(const char* line, int end) {
  @  \exists integer i; 1 <= i < end && opening_char(line[i]);
  @ ensures no_opening: \result == no_opening ==> !opening_char(line[0]) &&
  @  \forall integer i; 1 <= i < end ==> !opening_char(line[i]);
+ @ ensures non_ascii: \result == non_ascii ==>
+ @  (\exists integer i; 1 <= i < end && notation_chars(line, 1, i) &&
+ @    (unsigned char)line[i] >= 0x80) ||
+ @  (!utf16_start(line) && !utf8_start(line) && (unsigned char)line[0] >= 0x80);
+ @ ensures decimal_point: \result == decimal_point ==>
+ @  \exists integer i; 1 <= i < end && notation_chars(line, 1, i) && line[i] == '.';
 */
 static Fault first_fault(const char* line, int end) {
     const unsigned char first = (unsigned char)line[0];
-    if (end == 0 || (end == 1 && (first == '\n' || first == '\r')) ||
-        (end == 2 && first == '\r' && line[1] == '\n')) {
-        //@ assert line[end] == 0;
+    const int text = text_end(line, end);
+    if (text == 0 || (end == 1 && first == '\r')) {
+        //@ assert empty_text(line);
         return empty_line;
     }
+    //@ assert full: !empty_text(line);
     if ((first == 0xFF && (unsigned char)line[1] == 0xFE) ||
         (first == 0xFE && (unsigned char)line[1] == 0xFF)) {
         return utf16_text;
@@ -730,9 +792,12 @@ static Fault first_fault(const char* line, int end) {
     if (first == '\0') {
         return nul_byte;
     }
-    const Fault rest = rest_fault(line, end);
+    const Fault rest = rest_fault(line, text);
     if (rest == no_fault || is_opening(first)) {
         return rest;
+    }
+    if (first >= 0x80) {
+        return non_ascii;
     }
     /*@ loop invariant 1 <= at <= end;
      @  loop invariant \forall integer i; 1 <= i < at ==> !opening_char(line[i]);
@@ -769,6 +834,12 @@ Fault read_interval(char* line, Interval* interval) {
     //@ assert entry_end: line_end{Pre}(line, end);
     //@ assert opening_inside: found == text_before_opening ==> 1 < end;
     const Fault first = first_fault(line, end);
+    // What the walk said of the line holds of it as it came.
+    /*@ assert entry_chars: \forall integer i, j; 0 <= i <= j <= 199 ==>
+     @    notation_chars(line, i, j) ==> notation_chars{Pre}(line, i, j); */
+    /*@ assert entry_text: \forall integer t; 0 <= t <= end ==>
+     @    line_text(line, end, t) ==> line_text{Pre}(line, end, t); */
+    //@ assert entry_empty: empty_text(line) ==> empty_text{Pre}(line);
     // The walk and the scan read one grammar, and refuse the same lines (the
     // enumeration and the fuzz target hold both to the tests' automaton);
     // should the walk ever pass a line the scan refuses, the scan's fault

@@ -28,16 +28,19 @@ typedef struct Interval {
 // What the reader finds: the line in the notation, or the first thing wrong
 // with it, from the left: the first character at which the line stops being
 // the beginning of a line of the notation, or its end where it ends too
-// early. What the first characters alone tell comes first: a line end alone,
-// a mark that Windows editors and shells write, a NUL byte; then a first
-// character that is not '(' or '[' in a line that the rest does not make a
-// line of the notation.
+// early. Its end is its line end, the final '\n' with the '\r's right before
+// it, or the end of the file. What the first characters alone tell comes
+// first: a line end alone, a mark that Windows editors and shells write, a
+// NUL byte; then a first character that is not '(' or '[' in a line that the
+// rest does not make a line of the notation: a byte outside ASCII there is
+// named as such.
 typedef enum Fault {
     no_fault,               // in the notation: the interval is read
     empty_line,             // nothing but a line end
     utf16_text,             // starts FF FE or FE FF: the file is UTF-16
     utf8_mark,              // starts EF BB BF: a UTF-8 byte-order mark
     nul_byte,               // a NUL byte before the closing character
+    non_ascii,              // a byte outside ASCII where the line stops, or first
     text_before_opening,    // the first character is not '(' or '[', and one follows
     no_opening,             // the first character is not '(' or '[', and none follows
     no_closing,             // the line ends before a ')' or ']' closes it
@@ -46,6 +49,7 @@ typedef enum Fault {
     second_comma,           // a second ',': one in the right end
     second_slash_left,      // a second '/' in the left end
     second_slash_right,     // a second '/' in the right end
+    decimal_point,          // a '.' where the line stops being in the notation
     bad_left_numerator,     // the left end's first number, or what follows it
     bad_left_denominator,   // the number after the left end's '/', or what follows it
     bad_right_numerator,    // the right end's first number, or a '/' after white space
@@ -102,6 +106,13 @@ void prepare_line(char* line);
  @  line_end{Pre}(line, n) && 1 <= i < n && opening_char(\old(line[i]));
  @ ensures no_opening: \result == no_opening ==> !opening_char(\old(line[0])) &&
  @  \forall integer n, i; line_end{Pre}(line, n) && 1 <= i < n ==> !opening_char(\old(line[i]));
+ @ ensures non_ascii: \result == non_ascii ==>
+ @  (\exists integer n, i; line_end{Pre}(line, n) && 1 <= i < n &&
+ @    notation_chars{Pre}(line, 1, i) && (unsigned char)\old(line[i]) >= 0x80) ||
+ @  (!utf16_start{Pre}(line) && !utf8_start{Pre}(line) && (unsigned char)\old(line[0]) >= 0x80);
+ @ ensures decimal_point: \result == decimal_point ==> \exists integer n, i;
+ @  line_end{Pre}(line, n) && 1 <= i < n && notation_chars{Pre}(line, 1, i) &&
+ @  \old(line[i]) == '.';
  @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
  @  line[i] == \old(line[i]) ||
  @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&

@@ -308,10 +308,24 @@
  @  closing_char(*e) && layout(line + 1, e, m, l, r, t);
 
  @ // What the reader finds wrong, before and during the scan, as it was on
- @ // entry. The line is nothing but a line end.
- @ predicate empty_text{L}(char* line) =
- @  line[0] == 0 || ((line[0] == '\n' || line[0] == '\r') && line[1] == 0) ||
- @  (line[0] == '\r' && line[1] == '\n' && line[2] == 0);
+ @ // entry. The real end of a line that fgets read into a buffer of 200 bytes
+ @ // that prepare_line filled: the terminator fgets wrote, the buffer's last
+ @ // zero.
+ @ predicate line_end{L}(char* line, integer n) =
+ @  0 <= n <= 199 && line[n] == 0 && \forall integer k; n < k <= 199 ==> line[k] != 0;
+ @ // The text of a line that ends at n is line[0 .. t): the line end, the
+ @ // final '\n' and the '\r's right before it, stands after the text. Windows'
+ @ // text mode reads CR LF as '\n' alone, and "\r\r\n" as "\r\n", so a run of
+ @ // them is the line end on every system alike. A line without a final '\n'
+ @ // has no line end.
+ @ predicate line_text{L}(char* line, integer n, integer t) =
+ @  ((n == 0 || line[n - 1] != '\n') ==> t == n) &&
+ @  ((n >= 1 && line[n - 1] == '\n') ==>
+ @   0 <= t <= n - 1 && (\forall integer k; t <= k < n - 1 ==> line[k] == '\r') &&
+ @   (t == 0 || line[t - 1] != '\r'));
+ @ // The line is nothing but a line end, or a '\r' alone.
+ @ predicate empty_text{L}(char* line) = \exists integer n, t;
+ @  line_end(line, n) && line_text(line, n, t) && (t == 0 || (n == 1 && line[0] == '\r'));
  @ // The marks that editors and shells on Windows put in front of the text.
  @ predicate utf16_start{L}(char* line) =
  @  ((unsigned char)line[0] == 0xFF && (unsigned char)line[1] == 0xFE) ||
@@ -319,15 +333,12 @@
  @ predicate utf8_start{L}(char* line) =
  @  (unsigned char)line[0] == 0xEF && (unsigned char)line[1] == 0xBB &&
  @  (unsigned char)line[2] == 0xBF;
- @ predicate unmarked{L}(char* line) =
- @  !empty_text(line) && !utf16_start(line) && !utf8_start(line);
+ @ predicate unmarked{L}(char* line) = !utf16_start(line) && !utf8_start(line);
  @ predicate opening_char(integer ch) = ch == '(' || ch == '[';
- @ // Nothing that the reader refuses before its scan.
- @ predicate opens_plainly{L}(char* line) = unmarked(line) && !opening_char(line[1]);
- @ // The real end of a line that fgets read into a buffer of 200 bytes that
- @ // prepare_line filled: the terminator fgets wrote, the buffer's last zero.
- @ predicate line_end{L}(char* line, integer n) =
- @  0 <= n <= 199 && line[n] == 0 && \forall integer k; n < k <= 199 ==> line[k] != 0;
+ @ // Nothing that the reader refuses before its scan: the scan starts after
+ @ // the first character.
+ @ predicate opens_plainly{L}(char* line) =
+ @  line[0] != 0 && unmarked(line) && !opening_char(line[1]);
  @ // No closing character among line[1 .. n-1].
  @ predicate unclosed{L}(char* line, integer n) =
  @  \forall integer k; 1 <= k < n ==> !closing_char(line[k]);

@@ -136,6 +136,7 @@ int main() {
     assert(fault != utf16_text && "ratspan.in is not UTF-16: save it as plain text (in PowerShell, write it with Set-Content, not >)");
     assert(fault != utf8_mark && "ratspan.in starts with no UTF-8 byte-order mark: save it as plain text, or as UTF-8 without a mark");
     assert(fault != nul_byte && "no NUL byte comes before the closing ')' or ']': a file saved as UTF-16 without a byte-order mark, or one that is not text, holds them; save it as plain text");
+    assert(fault != non_ascii && "the line is plain ASCII: a typographic minus, a no-break space, a full-width digit, comma or bracket, copied from a typeset statement, is not; type the plain ASCII character");
     assert(fault != text_before_opening && "nothing, not even a blank, comes before the opening '(' or '['");
     assert(fault != no_opening && "the line starts with an opening '(' or '['");
     assert(fault != no_closing && "a ')' or ']' closes the line within its first 199 characters");
@@ -144,6 +145,7 @@ int main() {
     assert(fault != second_comma && "one ',' stands between the two ends, not two");
     assert(fault != second_slash_left && "the left end has at most one '/'");
     assert(fault != second_slash_right && "the right end has at most one '/'");
+    assert(fault != decimal_point && "numbers are integers or fractions, with no decimal point: write 5/2 for 2.5");
     assert(fault != bad_left_numerator && "the left end starts with a number (white space, a sign, digits), followed directly by '/' or ','");
     assert(fault != bad_left_denominator && "the left end's '/' is followed by a number, followed directly by ','");
     assert(fault != bad_right_numerator && "the right end starts with a number (white space, a sign, digits), followed directly by '/' if it has one");

@@ -97,8 +97,24 @@ enum State : unsigned char {
 // clang-format on
 
 // The classes of the line's bytes; `nul` is a zero byte before the line's
-// end, `end` the position of its terminator.
-enum Class : unsigned char { space, sign, digit, slash, comma, closing, nul, end, other, kClasses };
+// end, `end` where its text ends: at its line end (a final '\n' and the '\r's
+// right before it), or at its terminator where it has none. `dot` is '.',
+// `high` a byte outside ASCII, each a fault of its own wherever it stops the
+// line.
+enum Class : unsigned char {
+    space,
+    sign,
+    digit,
+    slash,
+    comma,
+    closing,
+    nul,
+    end,
+    dot,
+    high,
+    other,
+    kClasses
+};
 
 // The class of each byte value, as a table; the enumeration runs this on
 // every short line, so it is looked up rather than tested.
@@ -118,6 +134,10 @@ constexpr std::array<Class, 256> kClassOf = [] {
     set("/", slash);
     set(",", comma);
     set(")]", closing);
+    set(".", dot);
+    for (std::size_t byte = 0x80; byte < classes.size(); ++byte) {
+        classes[byte] = high;
+    }
     classes[0] = nul;
     return classes;
 }();
@@ -149,39 +169,56 @@ constexpr Move BLD = {Move::refuse, LN_B, bad_left_denominator};
 constexpr Move BRN = {Move::refuse, LN_B, bad_right_numerator};
 constexpr Move BRD = {Move::refuse, LN_B, bad_right_denominator};
 constexpr Move TBC = {Move::refuse, LN_B, text_before_closing};
+constexpr Move DEC = {Move::refuse, LN_B, decimal_point};
+constexpr Move NAS = {Move::refuse, LN_B, non_ascii};
 
 // One row a state, one column a class. ACC accepts; LCL is a ')' or ']' in
 // the left end; NUL, NCL (no_closing), SCM (second_comma), SSL and SSR (the
 // second '/' in the left and the right end), BLN, BLD, BRN, BRD (the bad
-// number of each place) and TBC (text_before_closing) refuse.
+// number of each place), TBC (text_before_closing), DEC (decimal_point) and
+// NAS (non_ascii) refuse.
 // clang-format off
 constexpr Move kTable[kStates][kClasses] = {
-    //          space      sign       digit      slash      comma      closing nul  end  other
-    /* LN_B */ {go(LN_B),  go(LN_S),  go(LN_D),  BLN,       BLN,       LCL,    NUL, NCL, BLN},
-    /* LN_S */ {BLN,       BLN,       go(LN_D),  BLN,       BLN,       LCL,    NUL, NCL, BLN},
-    /* LN_D */ {BLN,       BLN,       go(LN_D),  go(LD_B),  go(RN_B),  LCL,    NUL, NCL, BLN},
-    /* LD_B */ {go(LD_B),  go(LD_S),  go(LD_D),  SSL,       BLD,       LCL,    NUL, NCL, BLD},
-    /* LD_S */ {BLD,       BLD,       go(LD_D),  SSL,       BLD,       LCL,    NUL, NCL, BLD},
-    /* LD_D */ {BLD,       BLD,       go(LD_D),  SSL,       go(RN_B),  LCL,    NUL, NCL, BLD},
-    /* RN_B */ {go(RN_B),  go(RN_S),  go(RN_D),  BRN,       SCM,       BRN,    NUL, NCL, BRN},
-    /* RN_S */ {BRN,       BRN,       go(RN_D),  BRN,       SCM,       BRN,    NUL, NCL, BRN},
-    /* RN_D */ {go(T_RN),  TBC,       go(RN_D),  go(RD_B),  SCM,       ACC,    NUL, NCL, TBC},
-    /* RD_B */ {go(RD_B),  go(RD_S),  go(RD_D),  SSR,       SCM,       BRD,    NUL, NCL, BRD},
-    /* RD_S */ {BRD,       BRD,       go(RD_D),  SSR,       SCM,       BRD,    NUL, NCL, BRD},
-    /* RD_D */ {go(T_RD),  TBC,       go(RD_D),  SSR,       SCM,       ACC,    NUL, NCL, TBC},
-    /* T_RN */ {go(T_RN),  TBC,       TBC,       BRN,       SCM,       ACC,    NUL, NCL, TBC},
-    /* T_RD */ {go(T_RD),  TBC,       TBC,       SSR,       SCM,       ACC,    NUL, NCL, TBC},
+    //          space      sign       digit      slash      comma      closing nul  end  dot  high other
+    /* LN_B */ {go(LN_B),  go(LN_S),  go(LN_D),  BLN,       BLN,       LCL,    NUL, NCL, DEC, NAS, BLN},
+    /* LN_S */ {BLN,       BLN,       go(LN_D),  BLN,       BLN,       LCL,    NUL, NCL, DEC, NAS, BLN},
+    /* LN_D */ {BLN,       BLN,       go(LN_D),  go(LD_B),  go(RN_B),  LCL,    NUL, NCL, DEC, NAS, BLN},
+    /* LD_B */ {go(LD_B),  go(LD_S),  go(LD_D),  SSL,       BLD,       LCL,    NUL, NCL, DEC, NAS, BLD},
+    /* LD_S */ {BLD,       BLD,       go(LD_D),  SSL,       BLD,       LCL,    NUL, NCL, DEC, NAS, BLD},
+    /* LD_D */ {BLD,       BLD,       go(LD_D),  SSL,       go(RN_B),  LCL,    NUL, NCL, DEC, NAS, BLD},
+    /* RN_B */ {go(RN_B),  go(RN_S),  go(RN_D),  BRN,       SCM,       BRN,    NUL, NCL, DEC, NAS, BRN},
+    /* RN_S */ {BRN,       BRN,       go(RN_D),  BRN,       SCM,       BRN,    NUL, NCL, DEC, NAS, BRN},
+    /* RN_D */ {go(T_RN),  TBC,       go(RN_D),  go(RD_B),  SCM,       ACC,    NUL, NCL, DEC, NAS, TBC},
+    /* RD_B */ {go(RD_B),  go(RD_S),  go(RD_D),  SSR,       SCM,       BRD,    NUL, NCL, DEC, NAS, BRD},
+    /* RD_S */ {BRD,       BRD,       go(RD_D),  SSR,       SCM,       BRD,    NUL, NCL, DEC, NAS, BRD},
+    /* RD_D */ {go(T_RD),  TBC,       go(RD_D),  SSR,       SCM,       ACC,    NUL, NCL, DEC, NAS, TBC},
+    /* T_RN */ {go(T_RN),  TBC,       TBC,       BRN,       SCM,       ACC,    NUL, NCL, DEC, NAS, TBC},
+    /* T_RD */ {go(T_RD),  TBC,       TBC,       SSR,       SCM,       ACC,    NUL, NCL, DEC, NAS, TBC},
 };
 // clang-format on
 }  // namespace moves
 
+// How many bytes of line[0 .. size) come before its line end: the last byte,
+// where it is a '\n', and the run of '\r's in front of it. The read leaves
+// a '\n' only as the last byte; Windows' text mode reads CR LF as '\n' and
+// "\r\r\n" as "\r\n", so a line saved with either ends at its text alike.
+inline std::size_t text_size(const char* line, std::size_t size) {
+    const std::string_view whole(line, size);
+    if (whole.empty() || whole.back() != '\n') {
+        return size;
+    }
+    const std::size_t last_kept = whole.substr(0, size - 1).find_last_not_of('\r');
+    return last_kept == std::string_view::npos ? 0 : last_kept + 1;
+}
+
 // The automaton run over line[1 .. size): no_fault where it accepts, else the
 // fault of the first byte at which the line stops being the start of a line
-// of the notation, or no_closing at its end.
+// of the notation, or no_closing at the end of its text.
 inline Fault automaton_fault(const char* line, std::size_t size) {
+    const std::size_t text = text_size(line, size);
     State state = LN_B;
     for (std::size_t at = 1;; ++at) {
-        const Move& move = moves::kTable[state][at == size ? end : class_of(line[at])];
+        const Move& move = moves::kTable[state][at >= text ? end : class_of(line[at])];
         switch (move.kind) {
             case Move::go: state = move.next; break;
             case Move::accept: return no_fault;
@@ -197,16 +234,16 @@ inline Fault automaton_fault(const char* line, std::size_t size) {
 // The fault of a line as the tool's read leaves it (see recognised): the
 // empty line, the marks and a NUL first, as the first bytes decide them;
 // then the automaton. Where it refuses a line that does not open with '('
-// or '[', the fault is the first character's, whatever comes later. Where
-// it says no_fault, recognised says true, and the other way round. As the
-// read ends a line at its first '\n', a line that opens with '\n', or with
-// '\r' and '\n', is nothing but that line end; a longer one, which only a
-// test can make, opens with '\n' or '\r' as it might with any other byte.
+// or '[', the fault is the first character's, whatever comes later: a byte
+// outside ASCII, or else whether a '(' or '[' comes later. Where it says
+// no_fault, recognised says true, and the other way round. A line is empty
+// when nothing comes before its line end, or when it is a '\r' alone; a
+// '\n' that is not the last byte, which only a test can make, is a blank.
 // The line is line[0 .. size), so that the enumeration judges it where it
 // builds it, with no copy.
 inline Fault fault_of(const char* line, std::size_t size) {
     const std::string_view text(line, size);
-    if (text.size() <= 2 && (text.empty() || text == "\n" || text == "\r" || text == "\r\n")) {
+    if (text_size(line, size) == 0 || text == "\r") {
         return empty_line;
     }
     if (text.substr(0, 2) == "\xff\xfe" || text.substr(0, 2) == "\xfe\xff") {
@@ -219,6 +256,9 @@ inline Fault fault_of(const char* line, std::size_t size) {
         return nul_byte;
     }
     const Fault found = automaton_fault(line, size);
+    if (found != no_fault && class_of(line[0]) == high) {
+        return non_ascii;
+    }
     if (found != no_fault && line[0] != '(' && line[0] != '[') {
         // A loop rather than find_first_of, which calls memchr on "([" for
         // every byte of the line.
@@ -241,6 +281,7 @@ inline const char* name_of(Fault fault) {
                                         "utf16_text",
                                         "utf8_mark",
                                         "nul_byte",
+                                        "non_ascii",
                                         "text_before_opening",
                                         "no_opening",
                                         "no_closing",
@@ -249,6 +290,7 @@ inline const char* name_of(Fault fault) {
                                         "second_comma",
                                         "second_slash_left",
                                         "second_slash_right",
+                                        "decimal_point",
                                         "bad_left_numerator",
                                         "bad_left_denominator",
                                         "bad_right_numerator",

@@ -58,6 +58,8 @@ const char* const utf8_mark_check =
     R"(fault != utf8_mark && "ratspan.in starts with no UTF-8 byte-order mark: save it as plain text, or as UTF-8 without a mark")";
 const char* const nul_check =
     R"(fault != nul_byte && "no NUL byte comes before the closing ')' or ']': a file saved as UTF-16 without a byte-order mark, or one that is not text, holds them; save it as plain text")";
+const char* const non_ascii_check =
+    R"(fault != non_ascii && "the line is plain ASCII: a typographic minus, a no-break space, a full-width digit, comma or bracket, copied from a typeset statement, is not; type the plain ASCII character")";
 const char* const opening_check =
     R"(fault != text_before_opening && "nothing, not even a blank, comes before the opening '(' or '['")";
 const char* const no_opening_check =
@@ -73,6 +75,8 @@ const char* const left_slash_check =
 const char* const right_slash_check =
     R"(fault != second_slash_right && "the right end has at most one '/'")";
 const char* const comma_check = R"(fault != no_comma && "a ',' stands between the two ends")";
+const char* const decimal_point_check =
+    R"(fault != decimal_point && "numbers are integers or fractions, with no decimal point: write 5/2 for 2.5")";
 const char* const left_numerator_check =
     R"(fault != bad_left_numerator && "the left end starts with a number (white space, a sign, digits), followed directly by '/' or ','")";
 const char* const left_denominator_check =
@@ -585,6 +589,7 @@ TEST(Tool, TurnsBadLinesAway) {
         {"\r",                         empty_line_check},
         {"\n[1,2]\n",                  empty_line_check},
         {"\r\n[1,2]\n",                empty_line_check},
+        {"\r\r\n",                     empty_line_check},
         {utf16_le("[1,2]\r\n"),        utf16_check},
         {utf16_be("[1,2]\r\n"),        utf16_check},
         {utf16_le(" [1,2]\r\n"),       utf16_check},
@@ -602,7 +607,8 @@ TEST(Tool, TurnsBadLinesAway) {
         {utf16_le("(1,2]\r\n", ""),    nul_check},
         {utf16_be("(1,2]\r\n", ""),    nul_check},
         // but not where a fault stands before it
-        {std::string("(1.5\0,2]\n", 9), left_numerator_check},
+        {std::string("(1.5\0,2]\n", 9), decimal_point_check},
+        {std::string("(1 .5\0,2]\n", 10), left_numerator_check},
         {std::string("x(\0\n", 4),      opening_check},
         // a first character that is not '(' or '[', where one comes later,
         {" [1,2]\n",                   opening_check},
@@ -611,7 +617,8 @@ TEST(Tool, TurnsBadLinesAway) {
         {"x[1,2]\n",                   opening_check},
         {"\t[1,2]\n",                  opening_check},
         {"interval: [1,2]\n",          opening_check},
-        {"\xbb\xbf(1,2]\n",            opening_check},
+        {"\x7f(1,2]\n",                opening_check},
+        {".(1,2]\n",                   opening_check},
         // or none does,
         {"1,2]\n",                     no_opening_check},
         {"<1,2>\n",                    no_opening_check},
@@ -620,12 +627,31 @@ TEST(Tool, TurnsBadLinesAway) {
         {"]1,2\n",                     no_opening_check},
         {" \n",                        no_opening_check},
         {"   ",                        no_opening_check},
+        // a byte outside ASCII first, in a line the rest does not make one of
+        // the notation: the end of a UTF-8 mark, a no-break space or a
+        // full-width bracket before or in place of the opening,
+        {"\xbb\xbf(1,2]\n",            non_ascii_check},
+        {"\xc2\xa0(1,2]\n",            non_ascii_check},
+        {"\xef\xbc\x88" "1,2]\n",       non_ascii_check},
         // the end of the line, or of its first 199 characters, before the
-        // closing character: the closing bracket as the 200th character is
-        // never read,
+        // closing character, alike at the end of the file and at a line end,
+        // LF, CR LF or CRs and LF, which Windows' text mode reads as LF and
+        // CR LF: the closing bracket as the 200th character is never read,
         {"[1,2\n",                     closing_check},
         {"(1,2",                       closing_check},
         {"[1/2,",                      closing_check},
+        {"(1",                         closing_check},
+        {"(1\n",                       closing_check},
+        {"(1\r\n",                     closing_check},
+        {"(1\r\r\n",                   closing_check},
+        {"[ 12\n",                     closing_check},
+        {"(-\n",                       closing_check},
+        {"(1/2\n",                     closing_check},
+        {"(1/2\r\n",                   closing_check},
+        {"(1,-\n",                     closing_check},
+        {"(1,-\r\n",                   closing_check},
+        {"(1,2/-\n",                   closing_check},
+        {"(1,2/-\r\n",                 closing_check},
         {line_of(199, "[1,", "2") + "\n", closing_check},
         {line_of(200, "[1,", "2]") + "\n", closing_check},
         // a closing character in the left end,
@@ -658,8 +684,11 @@ TEST(Tool, TurnsBadLinesAway) {
         {"(/1/2,3)\n",                 left_numerator_check},
         {"[+-1,2]\n",                  left_numerator_check},
         {"[1 /2,3]\n",                 left_numerator_check},
-        {"(1.5,2)\n",                  left_numerator_check},
-        {"(1.5,2,3)\n",                left_numerator_check},
+        // a CR elsewhere is a blank, on every system: here after digits,
+        {"(1\r",                       left_numerator_check},
+        {"(1 \r\n",                    left_numerator_check},
+        {"(1/2\r",                     left_denominator_check},
+        {"(1,-\r",                     right_numerator_check},
         {"(1;2)\n",                    left_numerator_check},
         {"(1 2)\n",                    left_numerator_check},
         {"[[1,2]\n",                   left_numerator_check},
@@ -667,7 +696,6 @@ TEST(Tool, TurnsBadLinesAway) {
         {"[1/,2]\n",                   left_denominator_check},
         {"[1/x,2]\n",                  left_denominator_check},
         {"[1/2 ,3]\n",                 left_denominator_check},
-        {"(1/2.5,3)\n",                left_denominator_check},
         {"(1/ 2 ,3)\n",                left_denominator_check},
         {"[1,]\n",                     right_numerator_check},
         {"[1,x]\n",                    right_numerator_check},
@@ -677,14 +705,29 @@ TEST(Tool, TurnsBadLinesAway) {
         {"[1,2/]\n",                   right_denominator_check},
         {"[1,2/x]\n",                  right_denominator_check},
         {"[1,2/ ]\n",                  right_denominator_check},
+        // a '.' where the line stops, in a number or after one,
+        {"[1,2.5)\n",                  decimal_point_check},
+        {"[0,-0.5]\n",                 decimal_point_check},
+        {"(0.5,1]\n",                  decimal_point_check},
+        {"(.5,1]\n",                   decimal_point_check},
+        {"(1.5,2)\n",                  decimal_point_check},
+        {"(1.5,2,3)\n",                decimal_point_check},
+        {"(1/2.5,3)\n",                decimal_point_check},
+        {"(1/2,7/3.5)\n",              decimal_point_check},
+        {"[1,2 .]\n",                  decimal_point_check},
+        // a byte outside ASCII where the line stops: a U+2212 minus, a
+        // no-break space, a full-width digit, comma or closing bracket,
+        {"(\xe2\x88\x92" "1,2]\n",      non_ascii_check},
+        {"(1,\xc2\xa0" "2]\n",          non_ascii_check},
+        {"(\xef\xbc\x91,2]\n",          non_ascii_check},
+        {"(1\xef\xbc\x8c" "2]\n",       non_ascii_check},
+        {"(1,2\xef\xbc\x89\n",          non_ascii_check},
+        {"[1/2,3 \xa0]\n",             non_ascii_check},
         // or between the last number and the closing character, which "%d"
         // would leave unread and the count would drop
-        {"[1,2.5)\n",                  trailing_text_check},
-        {"[0,-0.5]\n",                 trailing_text_check},
         {"[1,2e9]\n",                  trailing_text_check},
         {"[1,2^9]\n",                  trailing_text_check},
         {"[1,2x]\n",                   trailing_text_check},
-        {"(1/2,7/3.5)\n",              trailing_text_check},
         {"[1,2 3]\n",                  trailing_text_check},
         {"[1,1 000]\n",                trailing_text_check},
         {"[1,2-5]\n",                  trailing_text_check},
