@@ -721,7 +721,9 @@ static Fault rest_fault(const char* line, int end) {
 // has no final '\n'. A line that ends before its closing character is then
 // reported alike whether LF, CR LF or the end of the file ends it, on
 // Windows, whose text mode reads CR LF as '\n' (and "\r\r\n" as "\r\n"), as
-// elsewhere.
+// elsewhere. A read of all 199 characters may stop between the '\r' and the
+// '\n' of a CR LF, which Windows would have read as the '\n': the '\r's that
+// end such a read are taken for its line end too, so that the two agree.
 /*@
  @ requires \valid_read(line + (0 .. 199));
  @ requires 0 <= end <= 199;
@@ -731,12 +733,14 @@ static Fault rest_fault(const char* line, int end) {
  @ ensures line_text(line, end, \result);
 */
 static int text_end(const char* line, int end) {
-    if (end == 0 || line[end - 1] != '\n') {
+    const bool line_feed = end >= 1 && line[end - 1] == '\n';
+    if (!line_feed && end != 199) {
         return end;
     }
-    int at = end - 1;
-    /*@ loop invariant 0 <= at <= end - 1;
-     @  loop invariant \forall integer k; at <= k < end - 1 ==> line[k] == '\r';
+    const int carriage_returns_end = line_feed ? end - 1 : end;
+    int at = carriage_returns_end;
+    /*@ loop invariant 0 <= at <= carriage_returns_end;
+     @  loop invariant \forall integer k; at <= k < carriage_returns_end ==> line[k] == '\r';
      @  loop assigns at;
      @  loop variant at; */
     while (at > 0 && line[at - 1] == '\r') {

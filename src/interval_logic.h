@@ -316,12 +316,17 @@
  @ // The text of a line that ends at n is line[0 .. t): the line end, the
  @ // final '\n' and the '\r's right before it, stands after the text. Windows'
  @ // text mode reads CR LF as '\n' alone, and "\r\r\n" as "\r\n", so a run of
- @ // them is the line end on every system alike. A line without a final '\n'
- @ // has no line end.
+ @ // them is the line end on every system alike. A read of all 199
+ @ // characters without a '\n' may end inside a CR LF, which Windows reads as
+ @ // its '\n': the '\r's that end it are its line end. Any other line without
+ @ // a final '\n' has no line end.
  @ predicate line_text{L}(char* line, integer n, integer t) =
- @  ((n == 0 || line[n - 1] != '\n') ==> t == n) &&
+ @  ((n == 0 || line[n - 1] != '\n') && n != 199 ==> t == n) &&
  @  ((n >= 1 && line[n - 1] == '\n') ==>
  @   0 <= t <= n - 1 && (\forall integer k; t <= k < n - 1 ==> line[k] == '\r') &&
+ @   (t == 0 || line[t - 1] != '\r')) &&
+ @  (n == 199 && line[n - 1] != '\n' ==>
+ @   0 <= t <= n && (\forall integer k; t <= k < n ==> line[k] == '\r') &&
  @   (t == 0 || line[t - 1] != '\r'));
  @ // The line is nothing but a line end, or a '\r' alone.
  @ predicate empty_text{L}(char* line) = \exists integer n, t;

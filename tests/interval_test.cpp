@@ -440,6 +440,11 @@ TEST(Reader, ReadsTheLongestLines) {
         {"[1,2" + std::string(195, ' '), no_closing},
         {"(" + std::string(198, '7'), no_closing},
         {"[1," + std::string(195, '\t') + "x", bad_right_numerator},
+        // a read that stops between the '\r' and the '\n' of a CR LF
+        {"(" + std::string(197, '7') + "\r", no_closing},
+        {"(" + std::string(196, '7') + "\r\r", no_closing},
+        {"(1," + std::string(195, '\r') + "\r", no_closing},
+        {std::string(199, '\r'), empty_line},
     };
     for (const auto& [line, expected] : cases) {
         ASSERT_EQ(line.size(), 199U);

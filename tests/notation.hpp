@@ -202,12 +202,17 @@ constexpr Move kTable[kStates][kClasses] = {
 // where it is a '\n', and the run of '\r's in front of it. The read leaves
 // a '\n' only as the last byte; Windows' text mode reads CR LF as '\n' and
 // "\r\r\n" as "\r\n", so a line saved with either ends at its text alike.
+// A read that fills all 199 characters may stop between a CR LF's '\r' and
+// its '\n', which Windows reads as the '\n' alone: its last '\r's are its
+// line end too.
 inline std::size_t text_size(const char* line, std::size_t size) {
     const std::string_view whole(line, size);
-    if (whole.empty() || whole.back() != '\n') {
+    const bool line_feed = !whole.empty() && whole.back() == '\n';
+    if (!line_feed && size != kBufferSize - 1) {
         return size;
     }
-    const std::size_t last_kept = whole.substr(0, size - 1).find_last_not_of('\r');
+    const std::string_view before = line_feed ? whole.substr(0, size - 1) : whole;
+    const std::size_t last_kept = before.find_last_not_of('\r');
     return last_kept == std::string_view::npos ? 0 : last_kept + 1;
 }
 

@@ -654,6 +654,14 @@ TEST(Tool, TurnsBadLinesAway) {
         {"(1,2/-\r\n",                 closing_check},
         {line_of(199, "[1,", "2") + "\n", closing_check},
         {line_of(200, "[1,", "2]") + "\n", closing_check},
+        // the read of 199 characters stopping inside a CR LF, whose '\n'
+        // Windows reads at the 199th: the '\r's that end the read are its
+        // line end, whatever follows them,
+        {line_of(199, "(", "\r") + "\n",    closing_check},
+        {line_of(199, "(", "\r\r") + "\n",  closing_check},
+        {line_of(199, "(", "\r") + "x\n",   closing_check},
+        // but a '\r' that ends a shorter line, the file's last, is a blank,
+        {line_of(198, "(", "\r"),          left_numerator_check},
         // a closing character in the left end,
         {"(1)2,3]\n",                  early_closing_check},
         {"[1/2],3]\n",                 early_closing_check},
