@@ -198,13 +198,17 @@ FAULTS = [
      "    const Fault rest = rest_fault(line, text);\n",
      "    const Fault rest = rest_fault(line, end);\n"),
     ("the CR of CR LF taken for a blank", "interval.c",
-     "    /*@ loop invariant 0 <= at <= end - 1;\n"
-     "     @  loop invariant \\forall integer k; at <= k < end - 1 ==> line[k] == '\\r';\n"
+     "    /*@ loop invariant 0 <= at <= carriage_returns_end;\n"
+     "     @  loop invariant \\forall integer k; at <= k < carriage_returns_end ==> "
+     "line[k] == '\\r';\n"
      "     @  loop assigns at;\n     @  loop variant at; */\n"
      "    while (at > 0 && line[at - 1] == '\\r') {\n        --at;\n    }\n", ""),
     ("one CR only taken into the line end, not a run of them", "interval.c",
      "    while (at > 0 && line[at - 1] == '\\r') {",
-     "    while (at == end - 1 && at > 0 && line[at - 1] == '\\r') {"),
+     "    while (at == carriage_returns_end && at > 0 && line[at - 1] == '\\r') {"),
+    ("a read of 199 characters that stops inside a CR LF: its CR taken for a blank",
+     "interval.c",
+     "    if (!line_feed && end != 199) {", "    if (!line_feed) {"),
     ("a '.' in a number reported as the number's fault", "interval.c",
      "        if (ch == '.') {\n            return decimal_point;\n        }\n", ""),
     ("a byte outside ASCII after the right end not named", "interval.c",
