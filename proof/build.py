@@ -411,7 +411,7 @@ def demangled(symbol, prefix):
     if not symbol.startswith("_Z"):
         return symbol
     text = run([f"{prefix}c++filt", symbol], "c++filt").strip()
-    text = re.sub(r"\(.*$", "", text)
+    text = re.sub(r"\(.*$", "", text.replace("(anonymous namespace)::", ""))
     return re.split(r"::", text)[-1]
 
 
