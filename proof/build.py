@@ -33,9 +33,10 @@ a fault run's copy) with each preset's commands and refuses (3):
     global symbol than the reader's three functions (C) or `main` (C++),
     or a local function whose name is not one of src/'s own.
 
-`executable EXE NM` refuses a linked executable whose `.init_array`,
-`.fini_array`, `.preinit_array`, `.ctors` or `.dtors` holds an entry that
-is not one of the C runtime's, as README lists them.
+`executable EXE README [PREFIX]` refuses a linked ELF executable whose
+`.init_array`, `.fini_array`, `.preinit_array`, `.ctors` or `.dtors` holds
+an entry that is not one of the C runtime's, as README lists them; PREFIX
+names the target's binutils (`s390x-linux-gnu-`).
 
 exit status: 0 held, 3 refused, 2 an error
 """
@@ -530,19 +531,20 @@ def main():
         members, faults = sources_check(presets, os.path.realpath(sources), work, names)
         print(f"  build: nothing of src/ runs outside main, and C and C++ agree on Interval's "
               f"{members} members and Fault's {faults} values, for {', '.join(names)}")
-    elif len(sys.argv) == 4 and sys.argv[1] == "executable":
+    elif len(sys.argv) in (4, 5) and sys.argv[1] == "executable":
         exe, readme = sys.argv[2], sys.argv[3]
+        prefix = sys.argv[4] if len(sys.argv) == 5 else ""
         entries = {value for kind, value in allowed(readme) if kind == "startup"}
-        for section, function in startup_entries(exe, ""):
+        for section, function in startup_entries(exe, prefix):
             if function not in entries:
                 raise Refused(f"{exe}: {section} calls {function}, which is not the C "
                               "runtime's")
-        print(f"  build: {os.path.basename(exe)}'s start-up and exit arrays hold the C "
+        print(f"  build: {os.path.relpath(exe)}'s start-up and exit arrays hold the C "
               "runtime's entries only")
     else:
         sys.exit(__doc__.split("exit status")[0] and
                  "usage: build.py configured ROOT PRESETS README NAME... | "
-                 "sources PRESETS SOURCE_DIR WORK_DIR NAME... | executable EXE README")
+                 "sources PRESETS SOURCE_DIR WORK_DIR NAME... | executable EXE README [PREFIX]")
 
 
 if __name__ == "__main__":

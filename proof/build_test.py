@@ -132,7 +132,8 @@ def no_list(folder):
 
 
 # (name, what build.py checks: sources PRESETS, configured, or executable
-# with the C program's text, then the edits, the status and the words).
+# with the C program's text, or the text and the prefix of the target's gcc
+# and binutils, then the edits, the status and the words).
 CASES = [
     # Nothing outside main.
     ("unchanged, every preset", ("sources", ALL), [], 0,
@@ -230,6 +231,13 @@ CASES = [
      ("executable", "#include <unistd.h>\n__attribute__((constructor)) static void early(void) "
       "{ (void)chdir(\"/\"); }\nint main(void) { return 0; }\n"), [], 3,
      ".init_array calls early"),
+    ("a big-endian s390x executable with a constructor",
+     ("executable", ("#include <unistd.h>\n__attribute__((constructor)) static void early(void) "
+                     "{ (void)chdir(\"/\"); }\nint main(void) { return 0; }\n",
+                     "s390x-linux-gnu-")), [], 3, ".init_array calls early"),
+    ("a plain 32-bit i686 executable",
+     ("executable", ("int main(void) { return 0; }\n", "i686-linux-gnu-")), [], 0,
+     "hold the C runtime's entries only"),
     ("an executable with a destructor",
      ("executable", "#include <unistd.h>\n__attribute__((destructor)) static void late(void) "
       "{ (void)chdir(\"/\"); }\nint main(void) { return 0; }\n"), [], 3,
@@ -257,12 +265,14 @@ def run(case):
             command = build + ["configured", ROOT, os.path.join(folder, "presets"), readme,
                                "release"]
         else:
+            text, prefix = argument if isinstance(argument, tuple) else (argument, "")
             program = os.path.join(folder, "program.c")
-            with open(program, "w", encoding="utf-8") as text:
-                text.write(argument)
-            subprocess.run(["cc", "-O2", "-static", "-o", os.path.join(folder, "program"),
-                            program], check=True)
-            command = build + ["executable", os.path.join(folder, "program"), readme]
+            with open(program, "w", encoding="utf-8") as out:
+                out.write(text)
+            subprocess.run([f"{prefix}gcc", "-O2", "-static", "-o",
+                            os.path.join(folder, "program"), program], check=True)
+            command = build + ["executable", os.path.join(folder, "program"), readme] + \
+                ([prefix] if prefix else [])
         for edit in edits:
             edit(folder)
         result = subprocess.run(command, capture_output=True, text=True, timeout=300)
