@@ -58,10 +58,12 @@ SOURCES = {"src/interval.c": "C", "src/ratspan_qx.cpp": "CXX"}
 EXPORTS = {"C": {"read_interval", "count_integers", "prepare_line"}, "CXX": {"main"}}
 # Words that put code or data where it runs before or after main, or that
 # place it at will: GCC's and Clang's spellings, with or without the
-# underscores, MSVC's `init_seg` and `allocate`, and `asm` in any spelling.
+# underscores, MSVC's `init_seg` and `allocate`, and `asm` in any spelling;
+# `ifunc` and `target_clones`, whose resolvers the start-up runs.
 FORBIDDEN = {"asm", "__asm", "__asm__", "section", "__section__", "constructor",
              "__constructor__", "destructor", "__destructor__", "init_priority",
-             "__init_priority__", "init_seg", "allocate", "__declspec", "_Pragma", "__pragma"}
+             "__init_priority__", "init_seg", "allocate", "__declspec", "_Pragma", "__pragma",
+             "ifunc", "__ifunc__", "target_clones", "__target_clones__"}
 # Sections whose contents the C runtime calls before main or at exit.
 STARTUP = re.compile(r"^\.(init_array|fini_array|preinit_array|ctors|dtors|init|fini)(\.|$)"
                      r"|^\.CRT\$X")
@@ -395,6 +397,9 @@ def objects(command, source, language, names, work, where):
         base = CLONE.sub("", symbol)
         if language == "CXX":
             base = demangled(base, prefix)
+        if kind in "iu":
+            raise Refused(f"{where}: {file}'s object defines {symbol} (nm: {kind}), an "
+                          "indirect or unique symbol, which the start-up or the loader resolves")
         if kind.isupper() and kind not in "N":
             # One of the libraries' inline functions, which src/ does not
             # define, may stand in the object: the same definition as every
@@ -542,8 +547,7 @@ def main():
         print(f"  build: {os.path.relpath(exe)}'s start-up and exit arrays hold the C "
               "runtime's entries only")
     else:
-        sys.exit(__doc__.split("exit status")[0] and
-                 "usage: build.py configured ROOT PRESETS README NAME... | "
+        sys.exit("usage: build.py configured ROOT PRESETS README NAME... | "
                  "sources PRESETS SOURCE_DIR WORK_DIR NAME... | executable EXE README [PREFIX]")
 
 

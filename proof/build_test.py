@@ -155,6 +155,11 @@ CASES = [
      [before_main("#define RATSPAN_AT(x) __attribute__((con##x))\n"
                   "RATSPAN_AT(structor) static void early() {}\n")], 3,
      "release, as CXX: 'constructor'"),
+    ("an ifunc, whose resolver runs before main", ("sources", ["release"]),
+     [before_main("extern \"C\" int pick_one() { return 1; }\n"
+                  "extern \"C\" int (*resolve_one())() { return pick_one; }\n"
+                  "extern \"C\" int one() __attribute__((ifunc(\"resolve_one\")));\n")],
+     3, "'ifunc'"),
     ("a pragma", ("sources", ["release"]),
      [before_main("#pragma GCC optimize(\"O0\")\n")], 3, "no pragma but 'once'"),
     ("a pragma operator", ("sources", ["release"]),
