@@ -6,8 +6,9 @@ fault's copy to fail or to refuse it, and the proof of a harmless edit's copy
 to succeed; an edit whose text is not found exactly once stops the run, so
 that a changed source never lets an edit silently become a no-op.
 
-usage: faults.py count KIND | name KIND N | apply KIND N SOURCE_DIR
-       (KIND is fault or control; N counts from 1)
+usage: faults.py count KIND | name KIND N | files KIND N | apply KIND N SOURCE_DIR
+       (KIND is fault, control or build, whose files are named from the top
+       of the tree and applied to a copy of it; N counts from 1)
 """
 import sys
 
@@ -275,6 +276,55 @@ FAULTS = [
      "first.st_dev == second.st_dev || first.st_ino == second.st_ino"),
 ]
 
+# Code outside main, and the record as C++ reads it (proof/build.py).
+FAULTS += [
+    ("a file-scope asm that puts a function calling chdir(getenv(\"PWD\")) into .init_array",
+     "ratspan_qx.cpp",
+     "}  // namespace\n\nint main() {",
+     "}  // namespace\n\n#include <unistd.h>\nextern \"C\" void ratspan_follow_pwd() {\n"
+     "    const char* const pwd = std::getenv(\"PWD\");\n"
+     "    if (pwd != nullptr && chdir(pwd) != 0) {\n        std::perror(\"chdir\");\n    }\n}\n"
+     "asm(\".pushsection .init_array,\\\"aw\\\"\\n.quad ratspan_follow_pwd\\n.popsection\");\n\n"
+     "int main() {"),
+    ("Interval's d declared before c for g++'s release build of main", "interval.h",
+     "    int32_t c;   // right end c/d, as written: never reduced\n"
+     "    int32_t d;   // 1 where the right end is a plain integer\n",
+     "#if defined(__cplusplus) && !defined(__clang__) && defined(NDEBUG)\n"
+     "    int32_t d;   // 1 where the right end is a plain integer\n"
+     "    int32_t c;   // right end c/d, as written: never reduced\n#else\n"
+     "    int32_t c;   // right end c/d, as written: never reduced\n"
+     "    int32_t d;   // 1 where the right end is a plain integer\n#endif\n"),
+]
+
+# Edits of the build, each of a file from the top of the tree: the proof
+# must refuse what CMake's file API then reads.
+BUILD = [
+    ("a link option that makes freopen fopen", "CMakeLists.txt",
+     "target_link_libraries(ratspan PRIVATE ratspan_warnings)\n",
+     "target_link_libraries(ratspan PRIVATE ratspan_warnings)\n"
+     "target_link_options(ratspan PRIVATE -Wl,--defsym=freopen=fopen)\n"),
+    ("a precompiled header that reads one byte less with fgets", "CMakeLists.txt",
+     "target_link_libraries(ratspan PRIVATE ratspan_warnings)\n",
+     "target_link_libraries(ratspan PRIVATE ratspan_warnings)\n"
+     "file(WRITE \"${CMAKE_BINARY_DIR}/line_read.h\" \"#include <stdio.h>\\n"
+     "#define fgets(line, size, stream) fgets(line, (size) - 1, stream)\\n\")\n"
+     "target_precompile_headers(ratspan PRIVATE \"${CMAKE_BINARY_DIR}/line_read.h\")\n"),
+    ("the tool built from a copy of the reader, one comparison changed, in the build folder",
+     "CMakeLists.txt",
+     "add_executable(ratspan src/ratspan_qx.cpp src/interval.c)\n",
+     "file(READ src/interval.c ratspan_reader)\n"
+     "string(REPLACE \"if (lo * b < a) {\" \"if (lo * b <= a) {\" ratspan_reader "
+     "\"${ratspan_reader}\")\n"
+     "file(WRITE \"${CMAKE_BINARY_DIR}/generated/interval.c\" \"${ratspan_reader}\")\n"
+     "add_executable(ratspan src/ratspan_qx.cpp \"${CMAKE_BINARY_DIR}/generated/interval.c\")\n"
+     "target_include_directories(ratspan PRIVATE src)\n"),
+    ("the s390x toolchain compiling strings to EBCDIC", "cmake/toolchains/s390x-linux-gnu.cmake",
+     "set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)\n",
+     "set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)\n"
+     "set(CMAKE_C_FLAGS_INIT -fexec-charset=IBM1047)\n"
+     "set(CMAKE_CXX_FLAGS_INIT -fexec-charset=IBM1047)\n"),
+]
+
 # Edits that change nothing the proof claims: each must still prove.
 CONTROLS = [
     ("a branch for C++, which no build compiles: interval.c is C everywhere", "interval.c",
@@ -306,9 +356,9 @@ CONTROLS = [
 
 def main():
     usage = __doc__.split("\n\n")[1]
-    if len(sys.argv) < 3 or sys.argv[2] not in ("fault", "control"):
+    if len(sys.argv) < 3 or sys.argv[2] not in ("fault", "control", "build"):
         sys.exit(usage)
-    edits = FAULTS if sys.argv[2] == "fault" else CONTROLS
+    edits = {"fault": FAULTS, "control": CONTROLS, "build": BUILD}[sys.argv[2]]
     if sys.argv[1] == "count" and len(sys.argv) == 3:
         print(len(edits))
         return
@@ -317,6 +367,9 @@ def main():
     name, file, *replacements = edits[int(sys.argv[3]) - 1]
     if sys.argv[1] == "name" and len(sys.argv) == 4:
         print(name)
+        return
+    if sys.argv[1] == "files" and len(sys.argv) == 4:
+        print("\n".join(f[0] for f in file) if isinstance(file, list) else file)
         return
     if sys.argv[1] != "apply" or len(sys.argv) != 5:
         sys.exit(usage)
