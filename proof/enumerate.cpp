@@ -139,9 +139,6 @@ struct Alphabet {
 // UTF-8: each alphabet has them first as well.
 const char kMarkFirsts[] = "\n\r\xef\xff\xfe";
 
-// The last character of a line that has a line end.
-const std::string kLineFeed = "\n";
-
 // Every line up to MAX_LENGTH, over each of these; over the third only up to
 // 7, as a mark decides a line by its first three characters.
 const std::vector<Alphabet>& alphabets() {
@@ -203,9 +200,12 @@ bool is_closing(char ch) { return ch == ')' || ch == ']'; }
 // just before the last character, which is then its '\n'.
 const std::string& symbols_at(const Alphabet& alphabet, int length, int position, char before) {
     if (position == length - 1) {
+        // The last character of a line that has a line end; made at the
+        // first call, as a string of static storage may throw when made.
+        static const std::string line_feed = "\n";
         const bool line_end =
             position >= 2 && before != '\0' && alphabet.line_ends.find(before) != std::string::npos;
-        return line_end ? kLineFeed : alphabet.last;
+        return line_end ? line_feed : alphabet.last;
     }
     return position == length - 2 ? alphabet.before_last : alphabet.symbols;
 }

@@ -135,8 +135,8 @@ constexpr std::array<Class, 256> kClassOf = [] {
     set(",", comma);
     set(")]", closing);
     set(".", dot);
-    for (std::size_t byte = 0x80; byte < classes.size(); ++byte) {
-        classes[byte] = high;
+    for (std::size_t code = 0x80; code <= 0xff; ++code) {
+        classes[code] = high;
     }
     classes[0] = nul;
     return classes;
