@@ -190,7 +190,18 @@ FAULTS = [
      "    while (line[end] != '\\0') {\n        --end;\n    }\n",
      "    while (line[end] != '\\0') {\n        ++end;\n    }\n"),
     ("the scan's fault returned, not the first from the left", "interval.c",
-     "    return first != no_fault ? first : found;\n", "    return found;\n"),
+     "    return first;\n", "    return found;\n"),
+    # The walk refuses every line the scan refuses: each edit makes it pass
+    # lines of more than the enumeration's 10 characters that the scan
+    # refuses, which read_interval, with no fallback, would then accept.
+    ("a ',' after the right end's last number, past the tenth character, taken for its "
+     "closing character", "interval.c",
+     "    if (is_closing(ch)) {\n        return no_fault;",
+     "    if (is_closing(ch) || (ch == ',' && at > 10)) {\n        return no_fault;"),
+    ("a '+' after the right numerator's digits, past the tenth character, taken for its '/'",
+     "interval.c",
+     "        } else if (part == right_numerator && ch == '/') {",
+     "        } else if (part == right_numerator && (ch == '/' || (ch == '+' && at > 10))) {"),
     ("main does not fill the line before it reads it", "ratspan_qx.cpp",
      "    prepare_line(line);\n", ""),
     # A line end ends the line; a decimal point and a byte outside ASCII named.

@@ -292,8 +292,8 @@ static Fault front_fault(const char* line) {
 
 // The reader's scan and patterns: no_fault exactly for a line of the
 // notation, with its values, or else a fault of the scan's own order, which
-// read_interval passes on only for what the first characters tell: the
-// walk below names the first fault from the left instead.
+// read_interval never passes on: the walk below names the first fault from
+// the left instead.
 /*@
  @ requires string(line) && length(line) <= 199;
  @ requires \valid(line + (0 .. length(line)));
@@ -524,27 +524,33 @@ static int end_of_line(const char* line) {
  @ assigns *digits;
  @ ensures at <= \result <= end;
  @ ensures \forall integer k; at <= k < \result ==> plain_char(line[k]);
+ @ ensures number: *digits ==> at < \result && number_in(line + at, line + \result);
 */
 static int number_end(const char* line, int end, int at, bool* digits) {
     /*@ loop invariant \at(at, Pre) <= at <= end;
      @  loop invariant \forall integer k; \at(at, Pre) <= k < at ==> plain_char(line[k]);
+     @  loop invariant blank_run(line + \at(at, Pre), line + at);
      @  loop assigns at;
      @  loop variant end - at; */
     while (at < end && is_space((unsigned char)line[at])) {
         ++at;
     }
+    //@ ghost const int sign_at = at;
     if (at < end && is_sign((unsigned char)line[at])) {
         ++at;
     }
     const int first_digit = at;
+    //@ assert sign: at < end ==> unsigned_at(line + sign_at) == line + first_digit;
     /*@ loop invariant first_digit <= at <= end;
      @  loop invariant \forall integer k; \at(at, Pre) <= k < at ==> plain_char(line[k]);
+     @  loop invariant \forall char* r; within(r, line + first_digit, line + at) ==> digit_char(*r);
      @  loop assigns at;
      @  loop variant end - at; */
     while (at < end && is_digit((unsigned char)line[at])) {
         ++at;
     }
     *digits = at > first_digit;
+    //@ assert *digits ==> number_from(line + \at(at, Pre), line + sign_at, line + at);
     return at;
 }
 
@@ -612,12 +618,16 @@ static Fault missing_number(const char* line, int end, int at, Part part) {
  @  at <= i < end && notation_chars(line, at, i) && (unsigned char)line[i] >= 0x80;
  @ ensures decimal_point: \result == decimal_point ==> \exists integer i;
  @  at <= i < end && notation_chars(line, at, i) && line[i] == '.';
+ @ ensures closed: \result == no_fault ==> \exists integer e;
+ @  at <= e < end && closing_char(line[e]) && notation_chars(line, at, e) &&
+ @  blank_run(line + at, line + e);
  @ ensures walked(\result);
 */
 static Fault after_right_end(const char* line, int end, int at, Part part) {
     const int number_end_at = at;
     /*@ loop invariant number_end_at <= at <= end;
      @  loop invariant notation_chars(line, number_end_at, at);
+     @  loop invariant blank_run(line + number_end_at, line + at);
      @  loop assigns at;
      @  loop variant end - at; */
     while (at < end && is_space((unsigned char)line[at])) {
@@ -666,15 +676,29 @@ static Fault after_right_end(const char* line, int end, int at, Part part) {
  @  1 <= i < end && notation_chars(line, 1, i) && (unsigned char)line[i] >= 0x80;
  @ ensures decimal_point: \result == decimal_point ==> \exists integer i;
  @  1 <= i < end && notation_chars(line, 1, i) && line[i] == '.';
+ @ ensures passes: \result == no_fault ==> walk_passes(line, end);
  @ ensures walked(\result);
 */
 static Fault rest_fault(const char* line, int end) {
     int at = 1;
     Part part = left_numerator;
+    // Where the walk met the ',' and each end's '/', the layout it passes.
+    //@ ghost int comma = 0, left_slash = 0, right_slash = 0;
     /*@ loop invariant 1 <= at <= end;
      @  loop invariant left_numerator <= part <= right_denominator;
      @  loop invariant notation_chars(line, 1, at);
-     @  loop assigns at, part;
+     @  loop invariant left_numerator: part == left_numerator ==> at == 1 && left_slash == 0;
+     @  loop invariant left_denominator: part == left_denominator ==>
+     @    1 <= left_slash && at == left_slash + 1 && line[left_slash] == '/' &&
+     @    number_in(line + 1, line + left_slash);
+     @  loop invariant right_end: part >= right_numerator ==>
+     @    1 <= comma && at > comma && line[comma] == ',' && left_walked(line, left_slash, comma);
+     @  loop invariant right_numerator: part <= right_numerator ==> right_slash == 0;
+     @  loop invariant right_numerator_at: part == right_numerator ==> at == comma + 1;
+     @  loop invariant right_denominator: part == right_denominator ==>
+     @    comma < right_slash && at == right_slash + 1 && line[right_slash] == '/' &&
+     @    number_in(line + comma + 1, line + right_slash);
+     @  loop assigns at, part, comma, left_slash, right_slash;
      @  loop variant right_denominator - part; */
     for (;;) {
         bool digits = false;
@@ -696,10 +720,13 @@ static Fault rest_fault(const char* line, int end) {
             return missing_number(line, end, at, part);
         }
         if (part == left_numerator && ch == '/') {
+            //@ ghost left_slash = at;
             part = left_denominator;
         } else if ((part == left_numerator || part == left_denominator) && ch == ',') {
+            //@ ghost comma = at;
             part = right_numerator;
         } else if (part == right_numerator && ch == '/') {
+            //@ ghost right_slash = at;
             part = right_denominator;
         } else if (part == left_numerator || part == left_denominator) {
             if (ch == '/') {
@@ -710,6 +737,7 @@ static Fault rest_fault(const char* line, int end) {
             }
             return bad_number[part];
         } else {
+            //@ ghost walk_layout(line, left_slash, comma, right_slash, at, end);
             return after_right_end(line, end, at, part);
         }
         ++at;
@@ -762,6 +790,7 @@ static int text_end(const char* line, int end) {
  @ assigns \nothing;
  @ ensures plain: \result == no_fault ==>
  @  line[0] != 0 && !utf16_start(line) && !utf8_start(line);
+ @ ensures passes: \result == no_fault ==> walk_passes(line, end);
  @ ensures empty_line: \result == empty_line ==> empty_text(line);
  @ ensures utf16_text: \result == utf16_text ==> !empty_text(line) && utf16_start(line);
  @ ensures utf8_mark: \result == utf8_mark ==>
@@ -797,6 +826,7 @@ static Fault first_fault(const char* line, int end) {
         return nul_byte;
     }
     const Fault rest = rest_fault(line, text);
+    //@ assert passes: rest == no_fault ==> walk_passes(line, end);
     if (rest == no_fault || is_opening(first)) {
         return rest;
     }
@@ -844,11 +874,18 @@ Fault read_interval(char* line, Interval* interval) {
     /*@ assert entry_text: \forall integer t; 0 <= t <= end ==>
      @    line_text(line, end, t) ==> line_text{Pre}(line, end, t); */
     //@ assert entry_empty: empty_text(line) ==> empty_text{Pre}(line);
-    // The walk and the scan read one grammar, and refuse the same lines (the
-    // enumeration and the fuzz target hold both to the tests' automaton);
-    // should the walk ever pass a line the scan refuses, the scan's fault
-    // stands, so that a refusal never goes without a fault.
-    return first != no_fault ? first : found;
+    // The walk passes only a line of the notation, which the scan passes:
+    // so it refuses every line the scan refuses, with the first fault.
+    //@ assert same: same_bytes{Here, Pre}(line, end);
+    //@ assert entry_walk: first == no_fault ==> walk_passes{Pre}(line, end);
+    // No zero comes before the closing character that the walk met, so the
+    // string goes on past it.
+    /*@ assert entry_length: \forall integer e; 1 <= e < end && \at(line[0], Pre) != 0 &&
+     @    notation_chars{Pre}(line, 1, e) && closing_char(\at(line[e], Pre)) ==>
+     @    e < length{Pre}(line); */
+    /*@ assert in_notation: first == no_fault ==>
+     @    \exists char *e, *m, *l, *r, *t; notation_line{Pre}(line, e, m, l, r, t); */
+    return first;
 }
 
 int32_t count_integers(const Interval* interval) {

@@ -146,3 +146,82 @@
  @  }
  @ }
 */
+
+/*@
+ @ // What the walk has passed of a line, by index: the left end, a number or
+ @ // a fraction with its '/' at l, up to the ',' at m; the right end, with its
+ @ // '/' at r, up to the last number's end at t. No '/' at 0, which the walk
+ @ // never reads as one.
+ @ predicate left_walked{L}(char* line, integer l, integer m) =
+ @  (l == 0 && number_in(line + 1, line + m)) ||
+ @  (1 <= l < m && line[l] == '/' && number_in(line + 1, line + l) &&
+ @   number_in(line + l + 1, line + m));
+ @ predicate right_walked{L}(char* line, integer m, integer r, integer t) =
+ @  (r == 0 && number_in(line + m + 1, line + t)) ||
+ @  (m < r < t && line[r] == '/' && number_in(line + m + 1, line + r) &&
+ @   number_in(line + r + 1, line + t));
+ @ // The walk passes the line: it closes at e before the walk's end, with
+ @ // no NUL byte before, and is in the notation up to there, its first
+ @ // character aside.
+ @ predicate walk_passes{L}(char* line, integer end) =
+ @  \exists integer e; 1 <= e < end && closing_char(line[e]) && notation_chars(line, 1, e) &&
+ @   \exists char *m, *l, *r, *t; layout(line + 1, line + e, m, l, r, t);
+ @ // The scan leaves a line it refuses as it came, byte by byte: so the
+ @ // walk's reading of it after the scan holds of it on entry. Each lemma
+ @ // below has same_bytes among its premises, which no other goal names, so
+ @ // that none of them joins the search of another function's goal.
+ @ predicate same_bytes{L1, L2}(char* s, integer n) =
+ @  \forall integer i; 0 <= i < n ==> \at(s[i], L1) == \at(s[i], L2);
+ @ lemma walk_text_each{L1, L2}: \forall char* line, integer e, end; 1 <= e < end &&
+ @  same_bytes{L1, L2}(line, end) ==>
+ @    \forall char* r; \base_addr{L1}(r) == \base_addr{L1}(line) && line + 1 <= r < line + e ==>
+ @      \at(*(line + (r - line)), L1) == \at(*(line + (r - line)), L2);
+ @ lemma walk_chars_frame{L1, L2}: \forall char* line, integer e, end; 1 <= e < end &&
+ @  same_bytes{L1, L2}(line, end) && notation_chars{L1}(line, 1, e) &&
+ @  closing_char(\at(line[e], L1)) ==>
+ @    notation_chars{L2}(line, 1, e) && closing_char(\at(line[e], L2));
+ @ lemma walk_text_frame{L1, L2}: \forall char* line, integer e, end; 1 <= e < end &&
+ @  same_bytes{L1, L2}(line, end) ==> unchanged{L1, L2}(line + 1, line + e);
+ @ lemma walk_frame{L1, L2}: \forall char* line, integer end; 1 <= end &&
+ @  walk_passes{L1}(line, end) && same_bytes{L1, L2}(line, end) ==>
+ @    walk_passes{L2}(line, end);
+*/
+
+/* The places that the walk passed are a layout of the line up to its
+   closing character: the four forms one case at a time. */
+/*@ ghost
+ @ /@ requires 1 <= m < t && line[m] == ',';
+ @   requires left_walked(line, l, m) && right_walked(line, m, r, t);
+ @   requires notation_chars(line, 1, t);
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer e; t <= e < end && closing_char(line[e]) &&
+ @    notation_chars(line, t, e) && blank_run(line + t, line + e) ==> walk_passes(line, end); @/
+ @ static void walk_layout(const char* line, int l, int m, int r, int t, int end) {
+ @  if (l == 0 && r == 0) {
+ @    /@ assert \forall integer e; t <= e && blank_run(line + t, line + e) ==>
+ @         layout(line + 1, line + e, line + m, line + e, line + e, line + t); @/
+ @    /@ assert \forall integer e; t <= e < end && closing_char(line[e]) &&
+ @         notation_chars(line, t, e) && blank_run(line + t, line + e) ==>
+ @         walk_passes(line, end); @/
+ @  } else if (r == 0) {
+ @    /@ assert \forall integer e; t <= e && blank_run(line + t, line + e) ==>
+ @         layout(line + 1, line + e, line + m, line + l, line + e, line + t); @/
+ @    /@ assert \forall integer e; t <= e < end && closing_char(line[e]) &&
+ @         notation_chars(line, t, e) && blank_run(line + t, line + e) ==>
+ @         walk_passes(line, end); @/
+ @  } else if (l == 0) {
+ @    /@ assert \forall integer e; t <= e && blank_run(line + t, line + e) ==>
+ @         layout(line + 1, line + e, line + m, line + e, line + r, line + t); @/
+ @    /@ assert \forall integer e; t <= e < end && closing_char(line[e]) &&
+ @         notation_chars(line, t, e) && blank_run(line + t, line + e) ==>
+ @         walk_passes(line, end); @/
+ @  } else {
+ @    /@ assert \forall integer e; t <= e && blank_run(line + t, line + e) ==>
+ @         layout(line + 1, line + e, line + m, line + l, line + r, line + t); @/
+ @    /@ assert \forall integer e; t <= e < end && closing_char(line[e]) &&
+ @         notation_chars(line, t, e) && blank_run(line + t, line + e) ==>
+ @         walk_passes(line, end); @/
+ @  }
+ @ }
+*/
