@@ -305,6 +305,8 @@ static Fault front_fault(const char* line) {
  @  \result != closing_before_comma && \result != non_ascii && \result != decimal_point;
  @ ensures restored: \result != no_fault ==>
  @  \forall integer i; 0 <= i <= 199 ==> line[i] == \old(line[i]);
+ @ ensures entry_fault: \result != no_fault ==> \forall integer n, t, fault;
+ @  first_fault_of(line, n, t, fault) ==> first_fault_of{Pre}(line, n, t, fault);
  @ ensures untouched: \result != no_fault ==>
  @  interval->a == \old(interval->a) && interval->b == \old(interval->b) &&
  @  interval->c == \old(interval->c) && interval->d == \old(interval->d) &&
@@ -525,6 +527,10 @@ static int end_of_line(const char* line) {
  @ ensures at <= \result <= end;
  @ ensures \forall integer k; at <= k < \result ==> plain_char(line[k]);
  @ ensures number: *digits ==> at < \result && number_in(line + at, line + \result);
+ @ ensures so_far: number_so_far(line, at, number_phase(line, at, \result, *digits), \result);
+ @ ensures stopped: \result < end ==> !digit_char(line[\result]) &&
+ @  (number_phase(line, at, \result, *digits) == 0 ==>
+ @    !space_char(line[\result]) && line[\result] != '+' && line[\result] != '-');
 */
 static int number_end(const char* line, int end, int at, bool* digits) {
     /*@ loop invariant \at(at, Pre) <= at <= end;
@@ -562,10 +568,13 @@ static int number_end(const char* line, int end, int at, bool* digits) {
  @ terminates \true;
  @ assigns \nothing;
  @ ensures \result == closing_before_comma || \result == no_comma;
+ @ ensures comma: \result == closing_before_comma <==>
+ @  \exists integer k; at < k < end && line[k] == ',';
  @ ensures walked(\result);
 */
 static Fault closing_fault(const char* line, int end, int at) {
-    /*@ loop invariant \at(at, Pre) <= at <= end;
+    /*@ loop invariant \at(at, Pre) < at <= end;
+     @  loop invariant \forall integer k; \at(at, Pre) < k < at ==> line[k] != ',';
      @  loop assigns at;
      @  loop variant end - at; */
     for (++at; at < end; ++at) {
@@ -581,10 +590,15 @@ static Fault closing_fault(const char* line, int end, int at) {
  @ requires \valid_read(line + (0 .. 199));
  @ requires 0 <= at < end <= 199;
  @ requires left_numerator <= part <= right_denominator;
+ @ requires plain: !digit_char(line[at]) && line[at] != 0 && line[at] != '.' &&
+ @  (unsigned char)line[at] < 0x80;
  @ terminates \true;
  @ assigns \nothing;
  @ ensures \result != no_fault && \result != nul_byte && walked(\result);
  @ ensures \result != non_ascii && \result != decimal_point;
+ @ ensures stops: \forall integer phase; phase == 1 ||
+ @  (phase == 0 && !space_char(line[at]) && line[at] != '+' && line[at] != '-') ==>
+ @    step_stops(line, end, at, 3 * part + phase, \result);
 */
 static Fault missing_number(const char* line, int end, int at, Part part) {
     const unsigned char ch = (unsigned char)line[at];
@@ -611,8 +625,11 @@ static Fault missing_number(const char* line, int end, int at, Part part) {
  @ requires \valid_read(line + (0 .. 199));
  @ requires 0 <= at < end <= 199;
  @ requires part == right_numerator || part == right_denominator;
+ @ requires digits_end: walk_at(line, at, part == right_numerator ? RN_D : RD_D) &&
+ @  !digit_char(line[at]) && (part == right_numerator ==> line[at] != '/');
  @ terminates \true;
  @ assigns \nothing;
+ @ ensures stops: stops_with(line, end, \result);
  @ ensures nul_byte: \result == nul_byte ==> \exists integer i; at <= i < end && line[i] == 0;
  @ ensures non_ascii: \result == non_ascii ==> \exists integer i;
  @  at <= i < end && notation_chars(line, at, i) && (unsigned char)line[i] >= 0x80;
@@ -625,6 +642,9 @@ static Fault missing_number(const char* line, int end, int at, Part part) {
 */
 static Fault after_right_end(const char* line, int end, int at, Part part) {
     const int number_end_at = at;
+    /*@ assert number_before: \exists integer q; q < number_end_at &&
+     @  part_from(line, part == right_numerator ? 2 : 3, q) &&
+     @  number_in(line + q, line + number_end_at); */
     /*@ loop invariant number_end_at <= at <= end;
      @  loop invariant notation_chars(line, number_end_at, at);
      @  loop invariant blank_run(line + number_end_at, line + at);
@@ -633,6 +653,8 @@ static Fault after_right_end(const char* line, int end, int at, Part part) {
     while (at < end && is_space((unsigned char)line[at])) {
         ++at;
     }
+    /*@ assert here: walk_at(line, at, at > number_end_at ?
+     @  (part == right_numerator ? T_RN : T_RD) : (part == right_numerator ? RN_D : RD_D)); */
     if (at == end) {
         return no_closing;
     }
@@ -662,6 +684,10 @@ static Fault after_right_end(const char* line, int end, int at, Part part) {
     return text_before_closing;
 }
 
+// The left end that the walk passed is an end.
+/*@ lemma left_walked_end{L}: \forall char* line, integer l, m;
+ @   left_walked(line, l, m) ==> end_before(line, m); */
+
 // The first fault of the text line[1 .. end), or no_fault when it is the
 // rest of a line of the notation up to its closing character. A '.' or a
 // byte outside ASCII where it stops is named for itself: what was meant is
@@ -677,6 +703,7 @@ static Fault after_right_end(const char* line, int end, int at, Part part) {
  @ ensures decimal_point: \result == decimal_point ==> \exists integer i;
  @  1 <= i < end && notation_chars(line, 1, i) && line[i] == '.';
  @ ensures passes: \result == no_fault ==> walk_passes(line, end);
+ @ ensures stops: stops_with(line, end, \result);
  @ ensures walked(\result);
 */
 static Fault rest_fault(const char* line, int end) {
@@ -702,22 +729,31 @@ static Fault rest_fault(const char* line, int end) {
      @  loop variant right_denominator - part; */
     for (;;) {
         bool digits = false;
+        //@ assert part_start: part_from(line, part, at);
+        //@ ghost const int number_at = at;
         at = number_end(line, end, at, &digits);
+        /*@ assert state: walk_at(line, at, 3 * part + number_phase(line, number_at, at, digits)); */
         if (at == end) {
+            //@ assert stops_with(line, end, no_closing);
             return no_closing;
         }
         const unsigned char ch = (unsigned char)line[at];
         if (ch == '\0') {
+            //@ assert stops_with(line, end, nul_byte);
             return nul_byte;
         }
         if (ch == '.') {
+            //@ assert stops_with(line, end, decimal_point);
             return decimal_point;
         }
         if (ch >= 0x80) {
+            //@ assert stops_with(line, end, non_ascii);
             return non_ascii;
         }
         if (!digits) {
-            return missing_number(line, end, at, part);
+            const Fault missing = missing_number(line, end, at, part);
+            //@ assert stops_with(line, end, missing);
+            return missing;
         }
         if (part == left_numerator && ch == '/') {
             //@ ghost left_slash = at;
@@ -730,11 +766,15 @@ static Fault rest_fault(const char* line, int end) {
             part = right_denominator;
         } else if (part == left_numerator || part == left_denominator) {
             if (ch == '/') {
+                //@ assert stops_with(line, end, second_slash_left);
                 return second_slash_left;
             }
             if (is_closing(ch)) {
-                return closing_fault(line, end, at);
+                const Fault closing = closing_fault(line, end, at);
+                //@ assert stops_with(line, end, closing);
+                return closing;
             }
+            //@ assert stops_with(line, end, bad_number[part]);
             return bad_number[part];
         } else {
             //@ ghost walk_layout(line, left_slash, comma, right_slash, at, end);
@@ -806,6 +846,8 @@ static int text_end(const char* line, int end) {
  @  (!utf16_start(line) && !utf8_start(line) && (unsigned char)line[0] >= 0x80);
  @ ensures decimal_point: \result == decimal_point ==>
  @  \exists integer i; 1 <= i < end && notation_chars(line, 1, i) && line[i] == '.';
+ @ ensures first: \result != no_fault ==> \exists integer t;
+ @  line_text(line, end, t) && first_fault_of(line, end, t, \result);
 */
 static Fault first_fault(const char* line, int end) {
     const unsigned char first = (unsigned char)line[0];
@@ -885,6 +927,8 @@ Fault read_interval(char* line, Interval* interval) {
      @    e < length{Pre}(line); */
     /*@ assert in_notation: first == no_fault ==>
      @    \exists char *e, *m, *l, *r, *t; notation_line{Pre}(line, e, m, l, r, t); */
+    /*@ assert entry_fault: first != no_fault ==> \exists integer t;
+     @    line_text{Pre}(line, end, t) && first_fault_of{Pre}(line, end, t, first); */
     return first;
 }
 

@@ -225,3 +225,11 @@
  @  }
  @ }
 */
+
+/*@
+ @ // The phase of a part's number where number_end stops it, from `from`: in
+ @ // its digits, after a sign, or before either.
+ @ logic integer number_phase{L}(char* line, integer from, integer i, integer digits) =
+ @  digits != 0 ? 2 : from < i && (line[i - 1] == '+' || line[i - 1] == '-') ? 1 : 0;
+
+*/
