@@ -69,7 +69,9 @@ FAULTS = [
      "            while (is_space((unsigned char)*at) && at - tail < 4) {\n"),
     # The reasons for a refusal.
     ("a second slash after the left end's digits reported as a second comma", "interval.c",
-     "            if (ch == '/') {\n                return second_slash_left;",
+     "            if (ch == '/') {\n"
+     "                //@ assert stops_with(line, end, second_slash_left);\n"
+     "                return second_slash_left;",
      "            if (ch == '/') {\n                return second_comma;"),
     ("the ends of a second slash swapped", "interval.c",
      "    if (ch == '/' && part == left_denominator) {\n        return second_slash_left;",
@@ -182,8 +184,8 @@ FAULTS = [
      "    if (ch == ',' && !left) {\n        return second_comma;",
      "    if (ch == ',') {\n        return second_comma;"),
     ("a NUL byte after a number passed over", "interval.c",
-     "        if (ch == '\\0') {\n            return nul_byte;\n        }\n"
-     "        if (ch == '.') {\n",
+     "        if (ch == '\\0') {\n            //@ assert stops_with(line, end, nul_byte);\n"
+     "            return nul_byte;\n        }\n        if (ch == '.') {\n",
      "        if (ch == '.') {\n"),
     ("the line's end taken at its first zero, not the terminator fgets wrote", "interval.c",
      "    int end = 199;\n", "    int end = 0;\n",
@@ -202,6 +204,24 @@ FAULTS = [
      "interval.c",
      "        } else if (part == right_numerator && ch == '/') {",
      "        } else if (part == right_numerator && (ch == '/' || (ch == '+' && at > 10))) {"),
+    # Which fault a refused line gets: each edit changes it only for lines of
+    # more than the enumeration's 10 characters, where the fault stands past
+    # the tenth character.
+    ("a second '/' in the left end, past the tenth character, reported as the denominator's "
+     "fault", "interval.c",
+     "            if (ch == '/') {\n"
+     "                //@ assert stops_with(line, end, second_slash_left);\n",
+     "            if (ch == '/' && at <= 10) {\n"),
+    ("a ',' where the right end's number should start, past the tenth character, reported as "
+     "that number's fault", "interval.c",
+     "    if (ch == ',' && !left) {", "    if (ch == ',' && !left && at <= 10) {"),
+    ("a ',' after the right end's last number, past the tenth character, reported as text "
+     "before the closing character", "interval.c",
+     "    if (ch == ',') {\n        return second_comma;",
+     "    if (ch == ',' && at <= 10) {\n        return second_comma;"),
+    ("a ',' past the tenth character not seen after a ')' or ']' in the left end",
+     "interval.c",
+     "        if (line[at] == ',') {", "        if (line[at] == ',' && at <= 10) {"),
     ("main does not fill the line before it reads it", "ratspan_qx.cpp",
      "    prepare_line(line);\n", ""),
     # A line end ends the line; a decimal point and a byte outside ASCII named.
@@ -222,11 +242,13 @@ FAULTS = [
      "interval.c",
      "    if (!line_feed && end != 199) {", "    if (!line_feed) {"),
     ("a '.' in a number reported as the number's fault", "interval.c",
-     "        if (ch == '.') {\n            return decimal_point;\n        }\n", ""),
+     "        if (ch == '.') {\n            //@ assert stops_with(line, end, decimal_point);\n"
+     "            return decimal_point;\n        }\n", ""),
     ("a byte outside ASCII after the right end not named", "interval.c",
      "    if (ch >= 0x80) {\n        return non_ascii;\n    }\n", ""),
     ("the byte 0x80 taken for ASCII", "interval.c",
-     "        if (ch >= 0x80) {\n            return non_ascii;",
+     "        if (ch >= 0x80) {\n            //@ assert stops_with(line, end, non_ascii);\n"
+     "            return non_ascii;",
      "        if (ch > 0x80) {\n            return non_ascii;"),
     ("a byte outside ASCII first given the opening character's report", "interval.c",
      "    if (first >= 0x80) {\n        return non_ascii;\n    }\n", ""),
