@@ -17,8 +17,8 @@
 //
 // Checked by `bash proof/run`: WP proves each function against the contract
 // above it (the count exact, the reader whole: no_fault exactly for a line
-// of the notation, with its values, and each fault found before the patterns
-// really in the line), as proof/README.md says. Tested by tables of cases, a
+// of the notation, with its values, and for a refused line its first fault,
+// where the automaton of interval.h stops it), as proof/README.md says. Tested by tables of cases, a
 // stress test against the values each line was written from, and the
 // enumeration of every short line and a fuzz target, both of which hold each
 // fault to an independent classifier.
