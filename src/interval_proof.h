@@ -233,3 +233,163 @@
  @  digits != 0 ? 2 : from < i && (line[i - 1] == '+' || line[i - 1] == '-') ? 1 : 0;
 
 */
+
+/* The table's moves to a state agree with what walk_at says of the line one
+   byte further: lemma functions, which nothing calls, proven so that every
+   cell of the table is held to something. Its stops are held to the walk's
+   returns, and through them to the enumeration. A part's number in each of
+   its phases, one class at a time, then the white space after the right
+   end. */
+/*@ ghost
+ @ // Before a number's digits: white space, a sign or a digit.
+ @ /@ requires 1 <= i < text && 0 <= part <= 3;
+ @   requires move(3 * part + 0, class_at(line, text, i)) <= T_RD;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer q; q <= i && part_from(line, part, q) &&
+ @    number_so_far(line, q, 0, i) ==>
+ @      walk_at(line, i + 1, move(3 * part + 0, class_at(line, text, i))); @/
+ @ static void blank_moves(const char* line, int text, int i, int part) {
+ @  /@ assert class_at(line, text, i) == space_class ||
+ @    class_at(line, text, i) == sign_class ||
+ @    class_at(line, text, i) == digit_class; @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @      class_at(line, text, i) == space_class ==>
+ @      number_so_far(line, q, 0, i + 1); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @      class_at(line, text, i) == space_class ==>
+ @      walk_at(line, i + 1, 3 * part); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @      class_at(line, text, i) == sign_class ==>
+ @      number_so_far(line, q, 1, i + 1); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @      class_at(line, text, i) == sign_class ==>
+ @      walk_at(line, i + 1, 3 * part + 1); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @      class_at(line, text, i) == digit_class ==>
+ @      digit_char(line[i]) && number_from(line + q, line + i, line + i + 1); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @      class_at(line, text, i) == digit_class ==>
+ @      number_so_far(line, q, 2, i + 1); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @      class_at(line, text, i) == digit_class ==>
+ @      walk_at(line, i + 1, 3 * part + 2); @/
+ @ }
+
+ @ // After a sign: a digit.
+ @ /@ requires 1 <= i < text && 0 <= part <= 3;
+ @   requires move(3 * part + 1, class_at(line, text, i)) <= T_RD;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer q; q <= i && part_from(line, part, q) &&
+ @    number_so_far(line, q, 1, i) ==>
+ @      walk_at(line, i + 1, move(3 * part + 1, class_at(line, text, i))); @/
+ @ static void sign_moves(const char* line, int text, int i, int part) {
+ @  /@ assert class_at(line, text, i) == digit_class; @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 1, i) &&
+ @      class_at(line, text, i) == digit_class ==>
+ @      digit_char(line[i]) && number_from(line + q, line + i - 1, line + i + 1); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 1, i) &&
+ @      class_at(line, text, i) == digit_class ==>
+ @      number_so_far(line, q, 2, i + 1); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 1, i) &&
+ @      class_at(line, text, i) == digit_class ==>
+ @      walk_at(line, i + 1, 3 * part + 2); @/
+ @ }
+
+ @ // In the digits: another, then what each part allows.
+ @ /@ requires 1 <= i < text && 0 <= part <= 3;
+ @   requires move(3 * part + 2, class_at(line, text, i)) <= T_RD;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer q; q <= i && part_from(line, part, q) &&
+ @    number_so_far(line, q, 2, i) ==>
+ @      walk_at(line, i + 1, move(3 * part + 2, class_at(line, text, i))); @/
+ @ static void digit_moves(const char* line, int text, int i, int part) {
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == digit_class ==> digit_char(line[i]); @/
+ @  /@ assert \forall integer q, char* s; number_from(line + q, s, line + i) &&
+ @      digit_char(line[i]) ==> number_from(line + q, s, line + i + 1); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == digit_class ==>
+ @      number_so_far(line, q, 2, i + 1); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == digit_class ==>
+ @      walk_at(line, i + 1, 3 * part + 2); @/
+ @  if (part == 0) {
+ @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == slash_class ||
+ @      class_at(line, text, i) == comma_class; @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == slash_class ==>
+ @      part_from(line, 1, i + 1); @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == slash_class ==>
+ @      walk_at(line, i + 1, LD_B); @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == comma_class ==>
+ @      part_from(line, 2, i + 1); @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == comma_class ==>
+ @      walk_at(line, i + 1, RN_B); @/
+ @  } else if (part == 1) {
+ @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == comma_class; @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == comma_class ==>
+ @      part_from(line, 2, i + 1); @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == comma_class ==>
+ @      walk_at(line, i + 1, RN_B); @/
+ @  } else if (part == 2) {
+ @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == space_class ||
+ @      class_at(line, text, i) == slash_class; @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == space_class ==>
+ @      q < i && number_in(line + q, line + i) && blank_run(line + i, line + i + 1); @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == space_class ==>
+ @      walk_at(line, i + 1, T_RN); @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == slash_class ==>
+ @      part_from(line, 3, i + 1); @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == slash_class ==>
+ @      walk_at(line, i + 1, RD_B); @/
+ @  } else {
+ @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == space_class; @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == space_class ==>
+ @      q < i && number_in(line + q, line + i) && blank_run(line + i, line + i + 1); @/
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @      class_at(line, text, i) == space_class ==>
+ @      walk_at(line, i + 1, T_RD); @/
+ @  }
+ @ }
+
+ @ // After the right end's last number: more white space.
+ @ /@ requires 1 <= i < text && (state == T_RN || state == T_RD) && walk_at(line, i, state);
+ @   requires move(state, class_at(line, text, i)) <= T_RD;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures walk_at(line, i + 1, move(state, class_at(line, text, i))); @/
+ @ static void after_moves(const char* line, int text, int i, int state) {
+ @  /@ assert class_at(line, text, i) == space_class; @/
+ @ }
+
+ @ // Every move of the table to a state.
+ @ /@ requires 1 <= i < text && LN_B <= state <= T_RD && walk_at(line, i, state);
+ @   requires move(state, class_at(line, text, i)) <= T_RD;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures walk_at(line, i + 1, move(state, class_at(line, text, i))); @/
+ @ static void table_moves(const char* line, int text, int i, int state) {
+ @  if (state < 12 && state % 3 == 0) {
+ @    blank_moves(line, text, i, state / 3);
+ @  } else if (state < 12 && state % 3 == 1) {
+ @    sign_moves(line, text, i, state / 3);
+ @  } else if (state < 12) {
+ @    digit_moves(line, text, i, state / 3);
+ @  } else {
+ @    after_moves(line, text, i, state);
+ @  }
+ @ }
+*/
