@@ -18,10 +18,10 @@
 // Checked by `bash proof/run`: WP proves each function against the contract
 // above it (the count exact, the reader whole: no_fault exactly for a line
 // of the notation, with its values, and for a refused line its first fault,
-// where the automaton of interval.h stops it), as proof/README.md says. Tested by tables of cases, a
-// stress test against the values each line was written from, and the
-// enumeration of every short line and a fuzz target, both of which hold each
-// fault to an independent classifier.
+// where the automaton of interval.h stops it), as proof/README.md says.
+// Tested by tables of cases, a stress test against the values each line was
+// written from, and the enumeration of every short line and a fuzz target,
+// both of which hold each fault to an independent classifier.
 #include "interval.h"
 
 #include <limits.h>
@@ -683,10 +683,6 @@ static Fault after_right_end(const char* line, int end, int at, Part part) {
     }
     return text_before_closing;
 }
-
-// The left end that the walk passed is an end.
-/*@ lemma left_walked_end{L}: \forall char* line, integer l, m;
- @   left_walked(line, l, m) ==> end_before(line, m); */
 
 // The first fault of the text line[1 .. end), or no_fault when it is the
 // rest of a line of the notation up to its closing character. A '.' or a

@@ -160,6 +160,9 @@
  @  (r == 0 && number_in(line + m + 1, line + t)) ||
  @  (m < r < t && line[r] == '/' && number_in(line + m + 1, line + r) &&
  @   number_in(line + r + 1, line + t));
+ @ // The left end that the walk passed is an end, as the automaton says it.
+ @ lemma left_walked_end{L}: \forall char* line, integer l, m;
+ @  left_walked(line, l, m) ==> end_before(line, m);
  @ // The walk passes the line: it closes at e before the walk's end, with
  @ // no NUL byte before, and is in the notation up to there, its first
  @ // character aside.
