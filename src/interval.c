@@ -728,7 +728,8 @@ static Fault rest_fault(const char* line, int end) {
         //@ assert part_start: part_from(line, part, at);
         //@ ghost const int number_at = at;
         at = number_end(line, end, at, &digits);
-        /*@ assert state: walk_at(line, at, 3 * part + number_phase(line, number_at, at, digits)); */
+        /*@ assert state:
+         @  walk_at(line, at, 3 * part + number_phase(line, number_at, at, digits)); */
         if (at == end) {
             //@ assert stops_with(line, end, no_closing);
             return no_closing;

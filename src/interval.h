@@ -254,7 +254,8 @@ void prepare_line(char* line);
  @  line_end{Pre}(line, n) && 1 <= i < n && notation_chars{Pre}(line, 1, i) &&
  @  \old(line[i]) == '.';
  @ ensures first_fault: \result != no_fault ==> \exists integer n, t;
- @  line_end{Pre}(line, n) && line_text{Pre}(line, n, t) && first_fault_of{Pre}(line, n, t, \result);
+ @  line_end{Pre}(line, n) && line_text{Pre}(line, n, t) &&
+ @  first_fault_of{Pre}(line, n, t, \result);
  @ ensures only_the_closing_character: \forall integer i; 0 <= i <= \old(length(line)) ==>
  @  line[i] == \old(line[i]) ||
  @  (line[i] == 0 && 1 <= i && (\old(line[i]) == ')' || \old(line[i]) == ']') &&

@@ -256,25 +256,32 @@
  @  /@ assert class_at(line, text, i) == space_class ||
  @    class_at(line, text, i) == sign_class ||
  @    class_at(line, text, i) == digit_class; @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 0, i) &&
  @      class_at(line, text, i) == space_class ==>
  @      number_so_far(line, q, 0, i + 1); @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 0, i) &&
  @      class_at(line, text, i) == space_class ==>
  @      walk_at(line, i + 1, 3 * part); @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 0, i) &&
  @      class_at(line, text, i) == sign_class ==>
  @      number_so_far(line, q, 1, i + 1); @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 0, i) &&
  @      class_at(line, text, i) == sign_class ==>
  @      walk_at(line, i + 1, 3 * part + 1); @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 0, i) &&
  @      class_at(line, text, i) == digit_class ==>
  @      digit_char(line[i]) && number_from(line + q, line + i, line + i + 1); @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 0, i) &&
  @      class_at(line, text, i) == digit_class ==>
  @      number_so_far(line, q, 2, i + 1); @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 0, i) &&
  @      class_at(line, text, i) == digit_class ==>
  @      walk_at(line, i + 1, 3 * part + 2); @/
  @ }
@@ -289,13 +296,16 @@
  @      walk_at(line, i + 1, move(3 * part + 1, class_at(line, text, i))); @/
  @ static void sign_moves(const char* line, int text, int i, int part) {
  @  /@ assert class_at(line, text, i) == digit_class; @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 1, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 1, i) &&
  @      class_at(line, text, i) == digit_class ==>
  @      digit_char(line[i]) && number_from(line + q, line + i - 1, line + i + 1); @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 1, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 1, i) &&
  @      class_at(line, text, i) == digit_class ==>
  @      number_so_far(line, q, 2, i + 1); @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 1, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 1, i) &&
  @      class_at(line, text, i) == digit_class ==>
  @      walk_at(line, i + 1, 3 * part + 2); @/
  @ }
@@ -309,60 +319,75 @@
  @    number_so_far(line, q, 2, i) ==>
  @      walk_at(line, i + 1, move(3 * part + 2, class_at(line, text, i))); @/
  @ static void digit_moves(const char* line, int text, int i, int part) {
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == digit_class ==> digit_char(line[i]); @/
  @  /@ assert \forall integer q, char* s; number_from(line + q, s, line + i) &&
  @      digit_char(line[i]) ==> number_from(line + q, s, line + i + 1); @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == digit_class ==>
  @      number_so_far(line, q, 2, i + 1); @/
- @  /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == digit_class ==>
  @      walk_at(line, i + 1, 3 * part + 2); @/
  @  if (part == 0) {
  @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == slash_class ||
  @      class_at(line, text, i) == comma_class; @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == slash_class ==>
  @      part_from(line, 1, i + 1); @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == slash_class ==>
  @      walk_at(line, i + 1, LD_B); @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == comma_class ==>
  @      part_from(line, 2, i + 1); @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == comma_class ==>
  @      walk_at(line, i + 1, RN_B); @/
  @  } else if (part == 1) {
  @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == comma_class; @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == comma_class ==>
  @      part_from(line, 2, i + 1); @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == comma_class ==>
  @      walk_at(line, i + 1, RN_B); @/
  @  } else if (part == 2) {
  @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == space_class ||
  @      class_at(line, text, i) == slash_class; @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == space_class ==>
  @      q < i && number_in(line + q, line + i) && blank_run(line + i, line + i + 1); @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == space_class ==>
  @      walk_at(line, i + 1, T_RN); @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == slash_class ==>
  @      part_from(line, 3, i + 1); @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == slash_class ==>
  @      walk_at(line, i + 1, RD_B); @/
  @  } else {
  @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == space_class; @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == space_class ==>
  @      q < i && number_in(line + q, line + i) && blank_run(line + i, line + i + 1); @/
- @    /@ assert \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) &&
+ @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == space_class ==>
  @      walk_at(line, i + 1, T_RD); @/
  @  }
