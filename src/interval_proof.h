@@ -421,3 +421,155 @@
  @  }
  @ }
 */
+
+/* And back: where the line one byte further is in a state, the line up to
+   that byte is in one from which the table moves there. */
+/*@
+ @ // The line up to i is in a state from which the byte at i moves the table
+ @ // to the state.
+ @ predicate came_from{L}(char* line, integer text, integer i, integer state) =
+ @  \exists integer before; LN_B <= before <= T_RD && walk_at(line, i, before) &&
+ @    move(before, class_at(line, text, i)) == state;
+*/
+/*@ ghost
+ @ // A part's number that starts after the byte at i: the byte ends the part before.
+ @ /@ requires 1 <= i < text && 1 <= part <= 3;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures part_from(line, part, i + 1) ==> came_from(line, text, i, 3 * part); @/
+ @ static void start_before(const char* line, int text, int i, int part) {
+ @  if (part == 1) {
+ @    /@ assert part_from(line, 1, i + 1) ==> number_in(line + 1, line + i) && line[i] == '/'; @/
+ @    /@ assert number_in(line + 1, line + i) ==>
+ @      part_from(line, 0, 1) && number_so_far(line, 1, 2, i); @/
+ @    /@ assert number_in(line + 1, line + i) ==> walk_at(line, i, LN_D); @/
+ @    /@ assert line[i] == '/' ==> class_at(line, text, i) == slash_class; @/
+ @  } else if (part == 2) {
+ @    /@ assert number_in(line + 1, line + i) ==>
+ @      part_from(line, 0, 1) && number_so_far(line, 1, 2, i); @/
+ @    /@ assert number_in(line + 1, line + i) ==> walk_at(line, i, LN_D); @/
+ @    /@ assert line[i] == ',' ==> class_at(line, text, i) == comma_class; @/
+ @    /@ assert \forall integer l; part_from(line, 2, i + 1) && 1 <= l < i && line[l] == '/' &&
+ @      number_in(line + 1, line + l) && number_in(line + l + 1, line + i) ==>
+ @        part_from(line, 1, l + 1); @/
+ @    /@ assert \forall integer l; part_from(line, 2, i + 1) && 1 <= l < i && line[l] == '/' &&
+ @      number_in(line + 1, line + l) && number_in(line + l + 1, line + i) ==>
+ @        walk_at(line, i, LD_D) && class_at(line, text, i) == comma_class; @/
+ @  } else {
+ @    /@ assert \forall integer m; part_from(line, 3, i + 1) && 1 <= m < i && line[m] == ',' &&
+ @      end_before(line, m) && number_in(line + m + 1, line + i) ==>
+ @        part_from(line, 2, m + 1); @/
+ @    /@ assert \forall integer m; part_from(line, 3, i + 1) && 1 <= m < i && line[m] == ',' &&
+ @      end_before(line, m) && number_in(line + m + 1, line + i) ==>
+ @        walk_at(line, i, RN_D) && class_at(line, text, i) == slash_class; @/
+ @  }
+ @ }
+*/
+/*@ ghost
+ @ // White space so far, after white space so far or at the number's start.
+ @ /@ requires 1 <= i < text && 0 <= part <= 3;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer q; q <= i && part_from(line, part, q) &&
+ @    number_so_far(line, q, 0, i + 1) ==> came_from(line, text, i, 3 * part); @/
+ @ static void blank_before(const char* line, int text, int i, int part) {
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @    number_so_far(line, q, 0, i + 1) ==> number_so_far(line, q, 0, i) && space_char(line[i]); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @    number_so_far(line, q, 0, i) ==> walk_at(line, i, 3 * part); @/
+ @  /@ assert space_char(line[i]) ==> class_at(line, text, i) == space_class; @/
+ @  /@ assert move(3 * part, space_class) == 3 * part; @/
+ @ }
+
+ @ // A sign so far, after white space so far.
+ @ /@ requires 1 <= i < text && 0 <= part <= 3;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer q; q <= i + 1 && part_from(line, part, q) &&
+ @    number_so_far(line, q, 1, i + 1) ==> came_from(line, text, i, 3 * part + 1); @/
+ @ static void sign_before(const char* line, int text, int i, int part) {
+ @  /@ assert \forall integer q; q <= i + 1 && part_from(line, part, q) &&
+ @    number_so_far(line, q, 1, i + 1) ==>
+ @      q <= i && number_so_far(line, q, 0, i) && (line[i] == '+' || line[i] == '-'); @/
+ @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
+ @    number_so_far(line, q, 0, i) ==> walk_at(line, i, 3 * part); @/
+ @  /@ assert line[i] == '+' || line[i] == '-' ==> class_at(line, text, i) == sign_class; @/
+ @  /@ assert move(3 * part, sign_class) == 3 * part + 1; @/
+ @ }
+
+ @ // Digits so far: the first after white space or after a sign, or another.
+ @ /@ requires 1 <= i < text && 0 <= part <= 3;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer q; q <= i + 1 && part_from(line, part, q) &&
+ @    number_so_far(line, q, 2, i + 1) ==> came_from(line, text, i, 3 * part + 2); @/
+ @ static void digits_before(const char* line, int text, int i, int part) {
+ @  /@ assert digit_char(line[i]) ==> class_at(line, text, i) == digit_class; @/
+ @  /@ assert move(3 * part, digit_class) == 3 * part + 2 &&
+ @    move(3 * part + 1, digit_class) == 3 * part + 2 &&
+ @    move(3 * part + 2, digit_class) == 3 * part + 2; @/
+ @  /@ assert \forall integer q; number_in(line + q, line + i + 1) ==> digit_char(line[i]); @/
+ @  /@ assert \forall integer q; number_from(line + q, line + i, line + i + 1) ==>
+ @    number_so_far(line, q, 0, i); @/
+ @  /@ assert \forall integer q; q < i && number_from(line + q, line + i - 1, line + i + 1) &&
+ @    (line[i - 1] == '+' || line[i - 1] == '-') ==> number_so_far(line, q, 1, i); @/
+ @  /@ assert \forall integer q, char* s; number_from(line + q, s, line + i + 1) &&
+ @    unsigned_at(s) < line + i ==> number_from(line + q, s, line + i); @/
+ @  /@ assert \forall integer q; number_in(line + q, line + i + 1) ==>
+ @    number_from(line + q, line + i, line + i + 1) ||
+ @    (q < i && number_from(line + q, line + i - 1, line + i + 1) &&
+ @     (line[i - 1] == '+' || line[i - 1] == '-')) ||
+ @    number_in(line + q, line + i); @/
+ @  /@ assert \forall integer q, phase; q <= i && 0 <= phase <= 2 && part_from(line, part, q) &&
+ @    number_so_far(line, q, phase, i) ==> walk_at(line, i, 3 * part + phase); @/
+ @ }
+
+ @ // White space after the right end's last number, after its digits or more.
+ @ /@ requires 1 <= i < text;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures walk_at(line, i + 1, T_RN) ==> came_from(line, text, i, T_RN);
+ @   ensures walk_at(line, i + 1, T_RD) ==> came_from(line, text, i, T_RD); @/
+ @ static void after_before(const char* line, int text, int i) {
+ @  /@ assert walk_at(line, i + 1, T_RN) || walk_at(line, i + 1, T_RD) ==>
+ @    space_char(line[i]) && class_at(line, text, i) == space_class; @/
+ @  /@ assert \forall integer part, q; part_from(line, part, q) && q < i &&
+ @    number_in(line + q, line + i) ==> walk_at(line, i, 3 * part + 2); @/
+ @  /@ assert \forall integer part, q, t; part_from(line, part, q) && q < t < i &&
+ @    number_in(line + q, line + t) && blank_run(line + t, line + i + 1) ==>
+ @      blank_run(line + t, line + i); @/
+ @  /@ assert \forall integer q, t; part_from(line, 2, q) && q < t < i &&
+ @    number_in(line + q, line + t) && blank_run(line + t, line + i) ==> walk_at(line, i, T_RN); @/
+ @  /@ assert \forall integer q, t; part_from(line, 3, q) && q < t < i &&
+ @    number_in(line + q, line + t) && blank_run(line + t, line + i) ==> walk_at(line, i, T_RD); @/
+ @  /@ assert move(RN_D, space_class) == T_RN && move(T_RN, space_class) == T_RN &&
+ @    move(RD_D, space_class) == T_RD && move(T_RD, space_class) == T_RD; @/
+ @ }
+*/
+/*@ ghost
+ @ // Every state of the line one byte further.
+ @ /@ requires 1 <= i < text && LN_B <= state <= T_RD && walk_at(line, i + 1, state);
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures came_from(line, text, i, state); @/
+ @ static void table_backward(const char* line, int text, int i, int state) {
+ @  if (state >= 12) {
+ @    after_before(line, text, i);
+ @  } else if (state % 3 == 0) {
+ @    blank_before(line, text, i, state / 3);
+ @    if (state >= 3) {
+ @      start_before(line, text, i, state / 3);
+ @    }
+ @    /@ assert \exists integer q; q <= i + 1 && part_from(line, state / 3, q) &&
+ @      number_so_far(line, q, 0, i + 1); @/
+ @  } else if (state % 3 == 1) {
+ @    sign_before(line, text, i, state / 3);
+ @    /@ assert \exists integer q; q <= i + 1 && part_from(line, state / 3, q) &&
+ @      number_so_far(line, q, 1, i + 1); @/
+ @  } else {
+ @    digits_before(line, text, i, state / 3);
+ @    /@ assert \exists integer q; q <= i + 1 && part_from(line, state / 3, q) &&
+ @      number_so_far(line, q, 2, i + 1); @/
+ @  }
+ @ }
+*/
