@@ -425,6 +425,8 @@
 /* And back: where the line one byte further is in a state, the line up to
    that byte is in one from which the table moves there. */
 /*@
+ @ // The line up to i is in some state.
+ @ predicate in_a_state{L}(char* line, integer i) = \exists integer s; walk_at(line, i, s);
  @ // The line up to i is in a state from which the byte at i moves the table
  @ // to the state.
  @ predicate came_from{L}(char* line, integer text, integer i, integer state) =
@@ -547,11 +549,11 @@
  @ }
 */
 /*@ ghost
- @ // Every state of the line one byte further.
- @ /@ requires 1 <= i < text && LN_B <= state <= T_RD && walk_at(line, i + 1, state);
+ @ // Each state of the line one byte further.
+ @ /@ requires 1 <= i < text && LN_B <= state <= T_RD;
  @   terminates \true;
  @   assigns \nothing;
- @   ensures came_from(line, text, i, state); @/
+ @   ensures walk_at(line, i + 1, state) ==> came_from(line, text, i, state); @/
  @ static void table_backward(const char* line, int text, int i, int state) {
  @  if (state >= 12) {
  @    after_before(line, text, i);
@@ -560,16 +562,142 @@
  @    if (state >= 3) {
  @      start_before(line, text, i, state / 3);
  @    }
- @    /@ assert \exists integer q; q <= i + 1 && part_from(line, state / 3, q) &&
- @      number_so_far(line, q, 0, i + 1); @/
+ @    /@ assert walk_at(line, i + 1, state) ==> \exists integer q; q <= i + 1 &&
+ @      part_from(line, state / 3, q) && number_so_far(line, q, 0, i + 1); @/
  @  } else if (state % 3 == 1) {
  @    sign_before(line, text, i, state / 3);
- @    /@ assert \exists integer q; q <= i + 1 && part_from(line, state / 3, q) &&
- @      number_so_far(line, q, 1, i + 1); @/
+ @    /@ assert walk_at(line, i + 1, state) ==> \exists integer q; q <= i + 1 &&
+ @      part_from(line, state / 3, q) && number_so_far(line, q, 1, i + 1); @/
  @  } else {
  @    digits_before(line, text, i, state / 3);
- @    /@ assert \exists integer q; q <= i + 1 && part_from(line, state / 3, q) &&
- @      number_so_far(line, q, 2, i + 1); @/
+ @    /@ assert walk_at(line, i + 1, state) ==> \exists integer q; q <= i + 1 &&
+ @      part_from(line, state / 3, q) && number_so_far(line, q, 2, i + 1); @/
+ @  }
+ @ }
+*/
+/*@ ghost
+ @ // Every state of the line one byte further.
+ @ /@ requires 1 <= i < text;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer state; walk_at(line, i + 1, state) ==>
+ @    came_from(line, text, i, state); @/
+ @ static void backward_all(const char* line, int text, int i) {
+ @  /@ loop invariant 0 <= state <= 14;
+ @    loop invariant \forall integer s; 0 <= s < state && walk_at(line, i + 1, s) ==>
+ @      came_from(line, text, i, s);
+ @    loop assigns state;
+ @    loop variant 14 - state; @/
+ @  for (int state = 0; state < 14; ++state) {
+ @    table_backward(line, text, i, state);
+ @  }
+ @  /@ assert \forall integer s; walk_at(line, i + 1, s) ==> 0 <= s <= 13; @/
+ @ }
+
+ @ // One state at a position: the line up to 1 is in LN_B alone, and each
+ @ // state further comes by the table from the one before.
+ @ /@ requires 1 <= i <= 199;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer s, s2; walk_at(line, i, s) && walk_at(line, i, s2) ==> s == s2; @/
+ @ static void one_state(const char* line, int i) {
+ @  /@ assert \forall integer s; walk_at(line, 1, s) ==> s == LN_B; @/
+ @  /@ loop invariant 1 <= j <= i;
+ @    loop invariant \forall integer s, s2; walk_at(line, j, s) && walk_at(line, j, s2) ==>
+ @      s == s2;
+ @    loop assigns j;
+ @    loop variant i - j; @/
+ @  for (int j = 1; j < i; ++j) {
+ @    backward_all(line, 200, j);
+ @  }
+ @ }
+ @ // The line up to any position before one that is in a state is in one.
+ @ /@ requires 1 <= text <= 199;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer m, k; 1 <= m <= k <= text && in_a_state(line, k) ==>
+ @    in_a_state(line, m); @/
+ @ static void walk_prefix(const char* line, int text) {
+ @  /@ loop invariant 1 <= j <= text + 1;
+ @    loop invariant \forall integer m, k; 1 <= m <= k < j && in_a_state(line, k) ==>
+ @      in_a_state(line, m);
+ @    loop assigns j;
+ @    loop variant text + 1 - j; @/
+ @  for (int j = 1; j <= text; ++j) {
+ @    if (j >= 2) {
+ @      backward_all(line, 200, j - 1);
+ @      /@ assert in_a_state(line, j) ==> in_a_state(line, j - 1); @/
+ @    }
+ @  }
+ @ }
+
+ @ // Where the table stops a line before the end of its text, the line up to
+ @ // the next byte is in no state.
+ @ /@ requires 1 <= text <= 199;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer i, s, f; 1 <= i < text && walk_at(line, i, s) &&
+ @    no_fault <= f <= text_before_closing && step_stops(line, text, i, s, f) ==>
+ @      !in_a_state(line, i + 1); @/
+ @ static void stop_ends(const char* line, int text) {
+ @  /@ loop invariant 1 <= i <= text;
+ @    loop invariant \forall integer k, s, f; 1 <= k < i && walk_at(line, k, s) &&
+ @      no_fault <= f <= text_before_closing && step_stops(line, text, k, s, f) ==>
+ @        !in_a_state(line, k + 1);
+ @    loop assigns i;
+ @    loop variant text - i; @/
+ @  for (int i = 1; i < text; ++i) {
+ @    backward_all(line, text, i);
+ @    one_state(line, i);
+ @    /@ assert \forall integer s, f; no_fault <= f <= text_before_closing &&
+ @      step_stops(line, text, i, s, f) ==> move(s, class_at(line, text, i)) >= LCL; @/
+ @    /@ assert \forall integer x; walk_at(line, i + 1, x) ==> x <= T_RD; @/
+ @    /@ assert \forall integer s, x; walk_at(line, i, s) && walk_at(line, i + 1, x) ==>
+ @      move(s, class_at(line, text, i)) == x; @/
+ @    /@ assert \forall integer s, f; walk_at(line, i, s) &&
+ @      no_fault <= f <= text_before_closing && step_stops(line, text, i, s, f) ==>
+ @        !in_a_state(line, i + 1); @/
+ @  }
+ @ }
+
+ @ // So a line stops at one position, the first from the left at which the
+ @ // line up to it is in a state and the table stops it, and with one fault.
+ @ /@ requires 0 <= text <= 199;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer f, f2; no_fault <= f <= text_before_closing &&
+ @    no_fault <= f2 <= text_before_closing &&
+ @    stops_with(line, text, f) && stops_with(line, text, f2) ==> f == f2; @/
+ @ static void one_stop(const char* line, int text) {
+ @  if (text >= 1) {
+ @    walk_prefix(line, text);
+ @    stop_ends(line, text);
+ @    /@ loop invariant 1 <= i <= text + 1;
+ @      loop invariant \forall integer k, s, s2; 1 <= k < i && walk_at(line, k, s) &&
+ @        walk_at(line, k, s2) ==> s == s2;
+ @      loop assigns i;
+ @      loop variant text + 1 - i; @/
+ @    for (int i = 1; i <= text; ++i) {
+ @      one_state(line, i);
+ @    }
+ @    /@ assert \forall integer i, s, f, f2; no_fault <= f <= text_before_closing &&
+ @      no_fault <= f2 <= text_before_closing && step_stops(line, text, i, s, f) &&
+ @      step_stops(line, text, i, s, f2) ==> f == f2; @/
+ @    /@ assert \forall integer i2, s2; walk_at(line, i2, s2) ==> in_a_state(line, i2); @/
+ @    /@ assert \forall integer i, i2; 1 <= i < i2 <= text && in_a_state(line, i2) ==>
+ @      in_a_state(line, i + 1); @/
+ @    /@ assert \forall integer i, s, f; 1 <= i < text && walk_at(line, i, s) &&
+ @      no_fault <= f <= text_before_closing && step_stops(line, text, i, s, f) ==>
+ @        !in_a_state(line, i + 1); @/
+ @    /@ assert \forall integer i, i2, s, s2, f; 1 <= i < i2 <= text &&
+ @      walk_at(line, i, s) && walk_at(line, i2, s2) && no_fault <= f <= text_before_closing &&
+ @      step_stops(line, text, i, s, f) ==> \false; @/
+ @    /@ assert \forall integer i, i2, s, s2, f, f2; 1 <= i <= text && 1 <= i2 <= text &&
+ @      walk_at(line, i, s) && walk_at(line, i2, s2) && no_fault <= f <= text_before_closing &&
+ @      no_fault <= f2 <= text_before_closing && step_stops(line, text, i, s, f) &&
+ @      step_stops(line, text, i2, s2, f2) ==> i == i2; @/
+ @    /@ assert \forall integer i, s, s2; 1 <= i <= text && walk_at(line, i, s) &&
+ @      walk_at(line, i, s2) ==> s == s2; @/
  @  }
  @ }
 */
