@@ -865,6 +865,8 @@ static Fault first_fault(const char* line, int end) {
         return nul_byte;
     }
     const Fault rest = rest_fault(line, text);
+    // A line stops at one place, with one fault: the first from the left.
+    //@ ghost one_stop(line, text);
     //@ assert passes: rest == no_fault ==> walk_passes(line, end);
     if (rest == no_fault || is_opening(first)) {
         return rest;

@@ -246,15 +246,14 @@
 /*@ ghost
  @ // Before a number's digits: white space, a sign or a digit.
  @ /@ requires 1 <= i < text && 0 <= part <= 3;
- @   requires move(3 * part + 0, class_at(line, text, i)) <= T_RD;
  @   terminates \true;
  @   assigns \nothing;
- @   ensures \forall integer q; q <= i && part_from(line, part, q) &&
- @    number_so_far(line, q, 0, i) ==>
+ @   ensures move(3 * part + 0, class_at(line, text, i)) <= T_RD ==>
+ @    \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 0, i) ==>
  @      walk_at(line, i + 1, move(3 * part + 0, class_at(line, text, i))); @/
  @ static void blank_moves(const char* line, int text, int i, int part) {
- @  /@ assert class_at(line, text, i) == space_class ||
- @    class_at(line, text, i) == sign_class ||
+ @  /@ assert move(3 * part, class_at(line, text, i)) <= T_RD ==>
+ @    class_at(line, text, i) == space_class || class_at(line, text, i) == sign_class ||
  @    class_at(line, text, i) == digit_class; @/
  @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
  @      number_so_far(line, q, 0, i) &&
@@ -288,14 +287,14 @@
 
  @ // After a sign: a digit.
  @ /@ requires 1 <= i < text && 0 <= part <= 3;
- @   requires move(3 * part + 1, class_at(line, text, i)) <= T_RD;
  @   terminates \true;
  @   assigns \nothing;
- @   ensures \forall integer q; q <= i && part_from(line, part, q) &&
- @    number_so_far(line, q, 1, i) ==>
+ @   ensures move(3 * part + 1, class_at(line, text, i)) <= T_RD ==>
+ @    \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 1, i) ==>
  @      walk_at(line, i + 1, move(3 * part + 1, class_at(line, text, i))); @/
  @ static void sign_moves(const char* line, int text, int i, int part) {
- @  /@ assert class_at(line, text, i) == digit_class; @/
+ @  /@ assert move(3 * part + 1, class_at(line, text, i)) <= T_RD ==>
+ @    class_at(line, text, i) == digit_class; @/
  @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
  @      number_so_far(line, q, 1, i) &&
  @      class_at(line, text, i) == digit_class ==>
@@ -312,11 +311,10 @@
 
  @ // In the digits: another, then what each part allows.
  @ /@ requires 1 <= i < text && 0 <= part <= 3;
- @   requires move(3 * part + 2, class_at(line, text, i)) <= T_RD;
  @   terminates \true;
  @   assigns \nothing;
- @   ensures \forall integer q; q <= i && part_from(line, part, q) &&
- @    number_so_far(line, q, 2, i) ==>
+ @   ensures move(3 * part + 2, class_at(line, text, i)) <= T_RD ==>
+ @    \forall integer q; q <= i && part_from(line, part, q) && number_so_far(line, q, 2, i) ==>
  @      walk_at(line, i + 1, move(3 * part + 2, class_at(line, text, i))); @/
  @ static void digit_moves(const char* line, int text, int i, int part) {
  @  /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
@@ -333,7 +331,8 @@
  @      class_at(line, text, i) == digit_class ==>
  @      walk_at(line, i + 1, 3 * part + 2); @/
  @  if (part == 0) {
- @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == slash_class ||
+ @    /@ assert move(3 * part + 2, class_at(line, text, i)) <= T_RD ==>
+ @      class_at(line, text, i) == digit_class || class_at(line, text, i) == slash_class ||
  @      class_at(line, text, i) == comma_class; @/
  @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
  @      number_so_far(line, q, 2, i) &&
@@ -352,7 +351,8 @@
  @      class_at(line, text, i) == comma_class ==>
  @      walk_at(line, i + 1, RN_B); @/
  @  } else if (part == 1) {
- @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == comma_class; @/
+ @    /@ assert move(3 * part + 2, class_at(line, text, i)) <= T_RD ==>
+ @      class_at(line, text, i) == digit_class || class_at(line, text, i) == comma_class; @/
  @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
  @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == comma_class ==>
@@ -362,7 +362,8 @@
  @      class_at(line, text, i) == comma_class ==>
  @      walk_at(line, i + 1, RN_B); @/
  @  } else if (part == 2) {
- @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == space_class ||
+ @    /@ assert move(3 * part + 2, class_at(line, text, i)) <= T_RD ==>
+ @      class_at(line, text, i) == digit_class || class_at(line, text, i) == space_class ||
  @      class_at(line, text, i) == slash_class; @/
  @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
  @      number_so_far(line, q, 2, i) &&
@@ -381,7 +382,8 @@
  @      class_at(line, text, i) == slash_class ==>
  @      walk_at(line, i + 1, RD_B); @/
  @  } else {
- @    /@ assert class_at(line, text, i) == digit_class || class_at(line, text, i) == space_class; @/
+ @    /@ assert move(3 * part + 2, class_at(line, text, i)) <= T_RD ==>
+ @      class_at(line, text, i) == digit_class || class_at(line, text, i) == space_class; @/
  @    /@ assert \forall integer q; q <= i && part_from(line, part, q) &&
  @      number_so_far(line, q, 2, i) &&
  @      class_at(line, text, i) == space_class ==>
@@ -394,21 +396,22 @@
  @ }
 
  @ // After the right end's last number: more white space.
- @ /@ requires 1 <= i < text && (state == T_RN || state == T_RD) && walk_at(line, i, state);
- @   requires move(state, class_at(line, text, i)) <= T_RD;
+ @ /@ requires 1 <= i < text && (state == T_RN || state == T_RD);
  @   terminates \true;
  @   assigns \nothing;
- @   ensures walk_at(line, i + 1, move(state, class_at(line, text, i))); @/
+ @   ensures walk_at(line, i, state) && move(state, class_at(line, text, i)) <= T_RD ==>
+ @    walk_at(line, i + 1, move(state, class_at(line, text, i))); @/
  @ static void after_moves(const char* line, int text, int i, int state) {
- @  /@ assert class_at(line, text, i) == space_class; @/
+ @  /@ assert move(state, class_at(line, text, i)) <= T_RD ==>
+ @    class_at(line, text, i) == space_class; @/
  @ }
 
- @ // Every move of the table to a state.
- @ /@ requires 1 <= i < text && LN_B <= state <= T_RD && walk_at(line, i, state);
- @   requires move(state, class_at(line, text, i)) <= T_RD;
+ @ // Each move of the table to a state.
+ @ /@ requires 1 <= i < text && LN_B <= state <= T_RD;
  @   terminates \true;
  @   assigns \nothing;
- @   ensures walk_at(line, i + 1, move(state, class_at(line, text, i))); @/
+ @   ensures walk_at(line, i, state) && move(state, class_at(line, text, i)) <= T_RD ==>
+ @    walk_at(line, i + 1, move(state, class_at(line, text, i))); @/
  @ static void table_moves(const char* line, int text, int i, int state) {
  @  if (state < 12 && state % 3 == 0) {
  @    blank_moves(line, text, i, state / 3);
@@ -419,6 +422,26 @@
  @  } else {
  @    after_moves(line, text, i, state);
  @  }
+ @ }
+
+ @ // Every move of the table to a state, at i.
+ @ /@ requires 1 <= i < text;
+ @   terminates \true;
+ @   assigns \nothing;
+ @   ensures \forall integer state; walk_at(line, i, state) &&
+ @    move(state, class_at(line, text, i)) <= T_RD ==>
+ @      walk_at(line, i + 1, move(state, class_at(line, text, i))); @/
+ @ static void forward_all(const char* line, int text, int i) {
+ @  /@ loop invariant 0 <= state <= 14;
+ @    loop invariant \forall integer s; 0 <= s < state && walk_at(line, i, s) &&
+ @      move(s, class_at(line, text, i)) <= T_RD ==>
+ @        walk_at(line, i + 1, move(s, class_at(line, text, i)));
+ @    loop assigns state;
+ @    loop variant 14 - state; @/
+ @  for (int state = 0; state < 14; ++state) {
+ @    table_moves(line, text, i, state);
+ @  }
+ @  /@ assert \forall integer s; walk_at(line, i, s) ==> 0 <= s <= 13; @/
  @ }
 */
 
@@ -679,6 +702,9 @@
  @      loop variant text + 1 - i; @/
  @    for (int i = 1; i <= text; ++i) {
  @      one_state(line, i);
+ @      if (i < text) {
+ @        forward_all(line, text, i);
+ @      }
  @    }
  @    /@ assert \forall integer i, s, f, f2; no_fault <= f <= text_before_closing &&
  @      no_fault <= f2 <= text_before_closing && step_stops(line, text, i, s, f) &&
